@@ -1,0 +1,200 @@
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <unordered_map>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+
+namespace pf {
+
+namespace {
+
+// No device (headless runs, tests): every call succeeds and nothing sounds.
+class SilentBackend final : public AudioBackend {
+  public:
+    bool playMusic(const std::string&, bool) override { return true; }
+    void stopMusic() override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    bool preloadEffect(const std::string&) override { return true; }
+    bool playEffect(const std::string&) override { return true; }
+    void stopAllEffects() override {}
+};
+
+class MixerBackend final : public AudioBackend {
+  public:
+    // Null when no device can be opened.
+    static std::unique_ptr<MixerBackend> open() {
+        bool ownsSubsystem = false;
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                pf::log("audio: no audio subsystem (%s); sound is off", SDL_GetError());
+                return nullptr;
+            }
+            ownsSubsystem = true;
+        }
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            pf::log("audio: cannot open the device (%s); sound is off", Mix_GetError());
+            if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+        if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+            pf::log("audio: no MP3 decoder (%s)", Mix_GetError());
+        }
+        Mix_AllocateChannels(16);
+        return std::unique_ptr<MixerBackend>(new MixerBackend(ownsSubsystem));
+    }
+
+    ~MixerBackend() override {
+        Mix_HaltChannel(-1);
+        stopMusic();
+        for (auto& [path, chunk] : effects_) Mix_FreeChunk(chunk);
+        effects_.clear();
+        Mix_CloseAudio();
+        Mix_Quit();
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool playMusic(const std::string& path, bool loop) override {
+        stopMusic();
+        music_ = Mix_LoadMUS(path.c_str());
+        if (!music_) return false;
+        // SDL_mixer counts plays: 1 is once, -1 for ever.
+        return Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
+    }
+
+    void stopMusic() override {
+        if (!music_) return;
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+
+    void pauseMusic() override {
+        if (music_) Mix_PauseMusic();
+    }
+
+    void resumeMusic() override {
+        if (music_) Mix_ResumeMusic();
+    }
+
+    bool preloadEffect(const std::string& path) override { return chunk(path) != nullptr; }
+
+    bool playEffect(const std::string& path) override {
+        Mix_Chunk* c = chunk(path);
+        if (!c) return false;
+        // No free channel: this one is skipped, as a busy mixer would.
+        if (Mix_PlayChannel(-1, c, 0) < 0) pf::log("audio: no free channel for %s", path.c_str());
+        return true;
+    }
+
+    void stopAllEffects() override { Mix_HaltChannel(-1); }
+
+  private:
+    explicit MixerBackend(bool ownsSubsystem) : ownsSubsystem_(ownsSubsystem) {}
+
+    Mix_Chunk* chunk(const std::string& path) {
+        auto it = effects_.find(path);
+        if (it != effects_.end()) return it->second;
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        if (c) effects_.emplace(path, c);
+        return c;
+    }
+
+    bool ownsSubsystem_;
+    Mix_Music* music_ = nullptr;
+    std::unordered_map<std::string, Mix_Chunk*> effects_;
+};
+
+// The full path of a sound, or empty after reporting it missing.
+std::string resolve(std::string_view file) {
+    std::string path = Assets::get().fullPath(file);
+    if (path.empty()) Assets::get().reportFailure(file, "not found");
+    return path;
+}
+
+void reportUndecodable(std::string_view file, bool silent) {
+    Assets::get().reportFailure(file, silent ? "cannot be played" : Mix_GetError());
+}
+
+}  // namespace
+
+Audio& Audio::get() {
+    static Audio audio;
+    return audio;
+}
+
+void Audio::open(bool silent) {
+    // Opening again in the same mode keeps what is playing (the engine may start twice).
+    if (backend_ && (silent ? silent_ : !silent_)) return;
+    close();
+    if (!silent) backend_ = MixerBackend::open();
+    silent_ = backend_ == nullptr;
+    if (silent_) backend_ = std::make_unique<SilentBackend>();
+    effects_ = 0;
+    lastEffect_.clear();
+}
+
+void Audio::close() {
+    backend_.reset();
+    silent_ = true;
+    state_ = MusicState::Stopped;
+    music_.clear();
+}
+
+void Audio::playBackgroundMusic(std::string_view file, bool loop) {
+    pf::trace("audio playBackgroundMusic %.*s", int(file.size()), file.data());
+    if (!backend_) open(true);
+    backend_->stopMusic();
+    music_ = file;
+    state_ = MusicState::Playing;
+    std::string path = resolve(file);
+    if (!path.empty() && !backend_->playMusic(path, loop)) reportUndecodable(file, silent_);
+}
+
+void Audio::stopBackgroundMusic() {
+    pf::trace("audio stopBackgroundMusic");
+    if (backend_) backend_->stopMusic();
+    state_ = MusicState::Stopped;
+    music_.clear();
+}
+
+void Audio::pauseBackgroundMusic() {
+    pf::trace("audio pauseBackgroundMusic");
+    if (state_ != MusicState::Playing) return;
+    backend_->pauseMusic();
+    state_ = MusicState::Paused;
+}
+
+void Audio::resumeBackgroundMusic() {
+    pf::trace("audio resumeBackgroundMusic");
+    if (state_ != MusicState::Paused) return;
+    backend_->resumeMusic();
+    state_ = MusicState::Playing;
+}
+
+void Audio::preloadEffect(std::string_view file) {
+    pf::trace("audio preloadEffect %.*s", int(file.size()), file.data());
+    if (!backend_) open(true);
+    std::string path = resolve(file);
+    if (!path.empty() && !backend_->preloadEffect(path)) reportUndecodable(file, silent_);
+}
+
+void Audio::playEffect(std::string_view file) {
+    pf::trace("audio playEffect %.*s", int(file.size()), file.data());
+    if (!backend_) open(true);
+    lastEffect_ = file;
+    ++effects_;
+    std::string path = resolve(file);
+    if (!path.empty() && !backend_->playEffect(path)) reportUndecodable(file, silent_);
+}
+
+void Audio::stopAllEffects() {
+    pf::trace("audio stopAllEffects");
+    if (backend_) backend_->stopAllEffects();
+}
+
+}  // namespace pf

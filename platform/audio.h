@@ -1,0 +1,57 @@
+// Background music (looping) and sound effects. SDL_mixer when a device is there; a silent
+// backend otherwise that keeps the same calls and state.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual bool playMusic(const std::string& path, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual bool preloadEffect(const std::string& path) = 0;
+    virtual bool playEffect(const std::string& path) = 0;
+    virtual void stopAllEffects() = 0;
+};
+
+class Audio {
+public:
+    static Audio& get();
+    // Opens the SDL_mixer device; on failure (or when silent is asked) uses the silent backend.
+    void open(bool silent);
+    void close();
+    bool isSilent() const { return silent_; }
+
+    enum class MusicState { Stopped, Playing, Paused };
+    void playBackgroundMusic(std::string_view file, bool loop = true);
+    // Stops and releases the track.
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const { return state_ == MusicState::Playing; }
+    MusicState musicState() const { return state_; }
+    const std::string& currentMusic() const { return music_; }
+
+    void preloadEffect(std::string_view file);
+    void playEffect(std::string_view file);
+    void stopAllEffects();
+    // The last effect played and how many so far (tests).
+    const std::string& lastEffect() const { return lastEffect_; }
+    unsigned long effectCount() const { return effects_; }
+
+private:
+    std::unique_ptr<AudioBackend> backend_;
+    bool silent_ = true;
+    MusicState state_ = MusicState::Stopped;
+    std::string music_;
+    std::string lastEffect_;
+    unsigned long effects_ = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,54 @@
+#include "platform/engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "platform/audio.h"
+#include "platform/director.h"
+#include "platform/http.h"
+#include "platform/log.h"
+#include "platform/notification.h"
+#include "platform/ref.h"
+#include "platform/store.h"
+#include "platform/texture.h"
+
+namespace pf {
+
+namespace {
+bool started = false;
+}
+
+bool engineInit(const EngineOptions& options) {
+    if (!started) {
+        if (SDL_Init(0) != 0) {
+            pf::log("SDL_Init: %s", SDL_GetError());
+            return false;
+        }
+        int want = IMG_INIT_PNG | IMG_INIT_JPG;
+        if ((IMG_Init(want) & IMG_INIT_PNG) == 0) {
+            pf::log("IMG_Init: %s", IMG_GetError());
+            return false;
+        }
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+            pf::log("TTF_Init: %s", TTF_GetError());
+            return false;
+        }
+        started = true;
+    }
+    Audio::get().open(options.silentAudio);
+    HttpClient::get().setWaitForResponses(options.waitForHttp);
+    return true;
+}
+
+void engineShutdown() {
+    Director::get().reset();
+    HttpClient::get().shutdown();
+    AutoreleasePool::drain();
+    NotificationCenter::get().clear();
+    TextureCache::get().removeAll();
+    Audio::get().close();
+    Store::get().close();
+}
+
+}  // namespace pf

@@ -1,0 +1,18 @@
+// Start-up and shutdown of the platform's libraries and singletons.
+#pragma once
+
+#include <string>
+
+namespace pf {
+
+struct EngineOptions {
+    bool silentAudio = true;
+    bool waitForHttp = false;  // virtual-clock hosts
+};
+
+// Initialises SDL's image and font libraries, audio and the HTTP client. Safe to call twice.
+bool engineInit(const EngineOptions& options);
+// Ends scenes, clears caches and observers, stops the HTTP worker, closes audio and the store.
+void engineShutdown();
+
+}  // namespace pf

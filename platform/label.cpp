@@ -1,0 +1,209 @@
+#include "platform/label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+
+namespace pf {
+
+namespace {
+
+// Text is rendered at twice its point size, so it stays sharp in a window at twice the design
+// size; the texture then counts half a point per pixel.
+constexpr float kPixelsPerPoint = 2;
+
+bool isFontFile(std::string_view name) {
+    auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    std::string ext;
+    for (char ch : name.substr(dot + 1)) ext += char(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == "ttf" || ext == "otf" || ext == "ttc";
+}
+
+bool coversJapanese(FcPattern* font) {
+    FcLangSet* langs = nullptr;
+    if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) != FcResultMatch) return false;
+    return FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+}
+
+// The best installed match for a fontconfig name, asking for Japanese coverage; empty when
+// fontconfig finds nothing or the match cannot show Japanese and requireJapanese is set.
+std::string matchSystemFont(const std::string& name, bool requireJapanese) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+    if (!pattern) return {};
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    if (font) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch && path &&
+            (!requireJapanese || coversJapanese(font))) {
+            file = reinterpret_cast<const char*>(path);
+        }
+        FcPatternDestroy(font);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+struct FontCache {
+    std::map<std::string, std::string, std::less<>> resolved;
+    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    bool fontconfig = false;
+    ~FontCache() {
+        for (auto& [key, font] : open) {
+            if (font && TTF_WasInit()) TTF_CloseFont(font);
+        }
+        // fontconfig keeps parts of its configuration unreachable until it is finished.
+        if (fontconfig) FcFini();
+    }
+};
+FontCache& fonts() {
+    static FontCache cache;
+    return cache;
+}
+
+// Null, with one log line per file and size, when the font cannot be opened.
+TTF_Font* openFont(const std::string& file, int pixels) {
+    auto key = std::make_pair(file, pixels);
+    auto& open = fonts().open;
+    if (auto it = open.find(key); it != open.end()) return it->second;
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        pf::log("font %s: %s", file.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
+    if (!font) pf::log("font %s: %s", file.c_str(), TTF_GetError());
+    open.emplace(std::move(key), font);
+    return font;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t nl = text.find('\n', start);
+        if (nl == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+}
+
+}  // namespace
+
+std::string Label::resolveFont(std::string_view font) {
+    auto& resolved = fonts().resolved;
+    if (auto it = resolved.find(font); it != resolved.end()) return it->second;
+    std::string file;
+    if (isFontFile(font)) {
+        file = Assets::get().fullPath(font);
+        if (file.empty()) Assets::get().reportFailure(font, "font not found");
+    } else if (fonts().fontconfig || (fonts().fontconfig = FcInit())) {
+        std::string name = font.empty() ? std::string("sans-serif") : std::string(font);
+        file = matchSystemFont(name, true);
+        // A family without Japanese glyphs would show boxes; the default with Japanese wins.
+        if (file.empty()) file = matchSystemFont("sans-serif", true);
+        if (file.empty()) file = matchSystemFont(name, false);
+        if (file.empty()) pf::log("font %s: no system font found", name.c_str());
+    } else {
+        pf::log("font %.*s: fontconfig did not start", int(font.size()), font.data());
+    }
+    resolved.emplace(std::string(font), file);
+    return file;
+}
+
+Texture* Label::renderText(std::string_view text, std::string_view font, float size) {
+    auto finish = [](SDL_Surface* surface) {
+        Texture* t = Texture::createWithSurface(surface, std::string());
+        t->setPointsPerPixel(1 / kPixelsPerPoint);
+        return t;
+    };
+    if (text.empty()) return finish(nullptr);
+    std::string file = resolveFont(font);
+    if (file.empty()) return finish(nullptr);
+    int pixels = std::max(1, int(std::lround(size * kPixelsPerPoint)));
+    TTF_Font* ttf = openFont(file, pixels);
+    if (!ttf) return finish(nullptr);
+
+    std::vector<std::string_view> lines = splitLines(text);
+    std::vector<SDL_Surface*> rendered(lines.size(), nullptr);
+    int width = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        std::string line(lines[i]);
+        rendered[i] = TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered[i]) {
+            pf::log("label \"%s\": %s", line.c_str(), TTF_GetError());
+            continue;
+        }
+        width = std::max(width, rendered[i]->w);
+    }
+    int skip = std::max(1, TTF_FontLineSkip(ttf));
+    int lineHeight = std::max(1, TTF_FontHeight(ttf));
+    int height = skip * int(lines.size() - 1) + lineHeight;
+    SDL_Surface* surface = nullptr;
+    if (width > 0) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    }
+    if (surface) {
+        // Transparent white under white glyphs: blending keeps the edges white, only alpha
+        // varies, so colour modulation later gives clean edges in any colour.
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!rendered[i]) continue;
+            SDL_SetSurfaceBlendMode(rendered[i], SDL_BLENDMODE_BLEND);
+            SDL_Rect at{(width - rendered[i]->w) / 2, skip * int(i), rendered[i]->w,
+                        rendered[i]->h};
+            SDL_BlitSurface(rendered[i], nullptr, surface, &at);
+        }
+    }
+    for (SDL_Surface* s : rendered) {
+        if (s) SDL_FreeSurface(s);
+    }
+    return finish(surface);
+}
+
+bool Label::init(std::string_view text, std::string_view font, float size) {
+    if (!Sprite::init(Rect())) return false;
+    text_ = std::string(text);
+    font_ = std::string(font);
+    fontSize_ = size;
+    render();
+    return true;
+}
+
+void Label::setString(std::string_view text) {
+    if (text == text_) return;
+    text_ = std::string(text);
+    render();
+}
+
+void Label::setColor(Color3B c) {
+    // White glyphs, tinted when drawn.
+    Sprite::setColor(c);
+}
+
+// Empty text gives an empty texture and a content size of 0 × 0: there is nothing to lay out.
+void Label::render() {
+    Texture* t = renderText(text_, font_, fontSize_);
+    texture_ = t;
+    setTextureRect(Rect(0, 0, float(t->width()), float(t->height())));
+}
+
+}  // namespace pf

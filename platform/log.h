@@ -1,0 +1,23 @@
+// The platform log: printf-style lines. By default they go to standard error; a host can send
+// them elsewhere (with a time stamp) and listeners can watch them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A "trace: " line, written only while tracing is on.
+void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void setTracing(bool on);
+bool isTracing();
+
+// Replaces where lines go (one call per line, without the newline). Null restores stderr.
+void setLogSink(std::function<void(std::string_view line)> sink);
+// Watchers see every line as written (after the sink).
+int addLogListener(std::function<void(std::string_view line)> listener);
+void removeLogListener(int id);
+
+}  // namespace pf

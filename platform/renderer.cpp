@@ -1,0 +1,218 @@
+#include "platform/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/director.h"
+#include "platform/log.h"
+#include "platform/texture.h"
+
+namespace pf {
+
+namespace {
+// Two triangles sharing the diagonal 0–2; the software renderer turns such axis-aligned pairs
+// back into plain blits.
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+}  // namespace
+
+Renderer* Renderer::createForWindow(SDL_Window* window) {
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdl) {
+        pf::log("renderer: no accelerated renderer (%s), using software", SDL_GetError());
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl) {
+        pf::log("renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    auto* r = new Renderer();
+    r->renderer_ = sdl;
+    r->window_ = window;
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    r->clips_.reserve(8);
+    return r;
+}
+
+Renderer* Renderer::createOffscreen(int width, int height) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        pf::log("renderer: offscreen %dx%d: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    if (!sdl) {
+        pf::log("renderer: offscreen: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    auto* r = new Renderer();
+    r->renderer_ = sdl;
+    r->surface_ = surface;
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    r->clips_.reserve(8);
+    return r;
+}
+
+Renderer::~Renderer() {
+    // Its GPU textures die with it; the pictures must not keep pointers to them.
+    Texture::releaseGpuCopies(renderer_);
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Renderer::beginFrame() {
+    drawCalls_ = 0;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    Size design = Director::get().getWinSize();
+    if (design.width <= 0 || design.height <= 0 || ow <= 0 || oh <= 0) {
+        scale_ = 0;
+        viewport_ = Rect();
+        designHeight_ = 0;
+    } else {
+        scale_ = std::min(float(ow) / design.width, float(oh) / design.height);
+        float w = design.width * scale_, h = design.height * scale_;
+        viewport_ = Rect(std::round((float(ow) - w) / 2), std::round((float(oh) - h) / 2), w, h);
+        designHeight_ = design.height;
+    }
+    applyClip();
+}
+
+void Renderer::endFrame() {
+    if (window_) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+}
+
+void Renderer::toPixels(const Affine& m, Size size, float* xy) const {
+    const float local[8] = {0, 0, size.width, 0, size.width, size.height, 0, size.height};
+    const float s = scale_, ox = viewport_.origin.x, oy = viewport_.origin.y + designHeight_ * s;
+    for (int i = 0; i < 8; i += 2) {
+        Vec2 p = m.apply(Vec2(local[i], local[i + 1]));
+        xy[i] = ox + p.x * s;
+        xy[i + 1] = oy - p.y * s;
+    }
+}
+
+bool Renderer::visible(const float* xy) const {
+    if (clippedAway_) return false;
+    float x0 = std::min({xy[0], xy[2], xy[4], xy[6]}), x1 = std::max({xy[0], xy[2], xy[4], xy[6]});
+    float y0 = std::min({xy[1], xy[3], xy[5], xy[7]}), y1 = std::max({xy[1], xy[3], xy[5], xy[7]});
+    return x1 > clipPixels_.x0 && x0 < clipPixels_.x1 && y1 > clipPixels_.y0 && y0 < clipPixels_.y1;
+}
+
+void Renderer::drawQuad(SDL_Texture* texture, const float* xy, const float* uv,
+                        const Color4B* colors) {
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = SDL_FPoint{xy[2 * i], xy[2 * i + 1]};
+        v[i].color = SDL_Color{colors[i].r, colors[i].g, colors[i].b, colors[i].a};
+        v[i].tex_coord = uv ? SDL_FPoint{uv[2 * i], uv[2 * i + 1]} : SDL_FPoint{0, 0};
+    }
+    SDL_RenderGeometry(renderer_, texture, v, 4, kQuadIndices, 6);
+    ++drawCalls_;
+}
+
+void Renderer::drawTexture(Texture& texture, const Rect& src, const Affine& world, Size size,
+                           std::uint8_t opacity, Color3B color, bool flipX) {
+    if (opacity == 0 || texture.empty() || size.width <= 0 || size.height <= 0) return;
+    if (src.size.width <= 0 || src.size.height <= 0) return;
+    float xy[8];
+    toPixels(world, size, xy);
+    if (!visible(xy)) return;
+    SDL_Texture* gpu = texture.textureFor(renderer_);
+    if (!gpu) return;
+    const float iw = 1.0f / float(texture.width()), ih = 1.0f / float(texture.height());
+    float u0 = src.minX() * iw, u1 = src.maxX() * iw;
+    const float top = src.minY() * ih, bottom = src.maxY() * ih;
+    if (flipX) std::swap(u0, u1);
+    // Local corners bottom left, bottom right, top right, top left; texture rows run downwards.
+    const float uv[8] = {u0, bottom, u1, bottom, u1, top, u0, top};
+    const Color4B c{color.r, color.g, color.b, opacity};
+    const Color4B colors[4] = {c, c, c, c};
+    drawQuad(gpu, xy, uv, colors);
+}
+
+void Renderer::fillRect(const Affine& world, Size size, Color4B color) {
+    if (color.a == 0 || size.width <= 0 || size.height <= 0) return;
+    float xy[8];
+    toPixels(world, size, xy);
+    if (!visible(xy)) return;
+    const Color4B colors[4] = {color, color, color, color};
+    drawQuad(nullptr, xy, nullptr, colors);
+}
+
+void Renderer::fillGradient(const Affine& world, Size size, Color4B bl, Color4B br, Color4B tr,
+                            Color4B tl) {
+    if ((bl.a | br.a | tr.a | tl.a) == 0 || size.width <= 0 || size.height <= 0) return;
+    float xy[8];
+    toPixels(world, size, xy);
+    if (!visible(xy)) return;
+    const Color4B colors[4] = {bl, br, tr, tl};
+    drawQuad(nullptr, xy, nullptr, colors);
+}
+
+void Renderer::pushClip(const Rect& world) {
+    Rect r = world;
+    if (!clips_.empty()) {
+        const Rect& below = clips_.back();
+        float x0 = std::max(r.minX(), below.minX()), x1 = std::min(r.maxX(), below.maxX());
+        float y0 = std::max(r.minY(), below.minY()), y1 = std::min(r.maxY(), below.maxY());
+        r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    // Nothing is drawn into the letterbox borders, clipped or not.
+    float x0 = viewport_.minX(), y0 = viewport_.minY();
+    float x1 = viewport_.maxX(), y1 = viewport_.maxY();
+    if (!clips_.empty()) {
+        const Rect& c = clips_.back();
+        const float s = scale_, top = viewport_.origin.y + designHeight_ * s;
+        x0 = std::max(x0, viewport_.origin.x + c.minX() * s);
+        x1 = std::min(x1, viewport_.origin.x + c.maxX() * s);
+        y0 = std::max(y0, top - c.maxY() * s);
+        y1 = std::min(y1, top - c.minY() * s);
+    }
+    SDL_Rect px;
+    px.x = int(std::lround(x0));
+    px.y = int(std::lround(y0));
+    px.w = std::max(0, int(std::lround(x1)) - px.x);
+    px.h = std::max(0, int(std::lround(y1)) - px.y);
+    clipPixels_ = PixelBox{float(px.x), float(px.y), float(px.x + px.w), float(px.y + px.h)};
+    clippedAway_ = px.w == 0 || px.h == 0;
+    if (!clippedAway_) SDL_RenderSetClipRect(renderer_, &px);
+}
+
+bool Renderer::savePng(const std::string& path) {
+    if (!surface_) {
+        pf::log("renderer: %s: only an offscreen renderer can be saved", path.c_str());
+        return false;
+    }
+    SDL_RenderFlush(renderer_);
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        pf::log("renderer: %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pf

@@ -1,0 +1,75 @@
+// Draws into an SDL renderer (a window's or a software surface's) in design points.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace pf {
+
+class Texture;
+
+class Renderer {
+  public:
+    // Draws to a window; its output size is read at every frame start.
+    static Renderer* createForWindow(SDL_Window* window);
+    // Draws to an offscreen surface of the design size (headless shots, tests).
+    static Renderer* createOffscreen(int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    // Clears to black (the letterbox borders included) and sets up the design viewport.
+    void beginFrame();
+    void endFrame();  // presents a window; nothing for offscreen
+
+    // Draws src (texture pixels, origin top left) of the texture as the local rectangle
+    // (0, 0)–(size) mapped to design points by world.
+    void drawTexture(Texture& texture, const Rect& src, const Affine& world, Size size,
+                     std::uint8_t opacity, Color3B color, bool flipX = false);
+    void fillRect(const Affine& world, Size size, Color4B color);
+    // Corner colours: bottom left, bottom right, top right, top left.
+    void fillGradient(const Affine& world, Size size, Color4B bl, Color4B br, Color4B tr,
+                      Color4B tl);
+    // Clip stack in world (design) coordinates; nested clips intersect.
+    void pushClip(const Rect& world);
+    void popClip();
+
+    // Offscreen only: the pixels so far, written as a PNG. False with a log line on failure.
+    bool savePng(const std::string& path);
+    // Offscreen only: the surface drawn into.
+    SDL_Surface* surface() const { return surface_; }
+
+    // Quads drawn since beginFrame (benchmarks, tests).
+    unsigned long drawCalls() const { return drawCalls_; }
+
+  private:
+    struct PixelBox {
+        float x0, y0, x1, y1;
+    };
+    Renderer() = default;
+    void applyClip();
+    // Design point to renderer pixel.
+    void toPixels(const Affine& world, Size size, float* xy) const;
+    bool visible(const float* xy) const;
+    void drawQuad(SDL_Texture* texture, const float* xy, const float* uv, const Color4B* colors);
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    Rect viewport_;  // pixels
+    float scale_ = 1;
+    float designHeight_ = 0;
+    std::vector<Rect> clips_;  // world; each one already intersected with the one below
+    PixelBox clipPixels_{};    // the clip in force, in pixels
+    bool clippedAway_ = false;
+    unsigned long drawCalls_ = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,179 @@
+#include "platform/scheduler.h"
+
+#include "platform/node.h"
+
+namespace pf {
+
+namespace {
+// Frame times are floats summed in double; a run due at 0.1 s must fire on the sixth 1/60 frame.
+constexpr double kEpsilon = 1e-6;
+}  // namespace
+
+void Scheduler::schedule(Node* target, std::function<void(float)> fn, float interval,
+                         unsigned repeat, float delay, std::string key) {
+    if (!target || !fn) return;
+    target->retain();  // for the new timer
+    target->retain();  // through the clean-up below
+    for (auto& t : timers_) {
+        if (t->alive && t->target == target && t->key == key) cancel(*t);
+    }
+    auto timer = std::make_unique<Timer>();
+    timer->target = target;
+    timer->fn = std::move(fn);
+    timer->key = std::move(key);
+    timer->interval = interval > 0 ? interval : 0;
+    timer->elapsed = 0;
+    timer->nextDue = delay > 0 ? double(delay) : timer->interval;
+    timer->lastDue = 0;
+    timer->remaining = repeat;
+    timer->alive = true;
+    // Appended: a timer made during update starts counting with the next frame.
+    timers_.push_back(std::move(timer));
+    settle();  // the replaced timer's reference; the new one holds the node
+    target->release();
+}
+
+void Scheduler::cancel(Timer& t) {
+    if (!t.alive) return;
+    t.alive = false;
+    dirty_ = true;
+}
+
+void Scheduler::unschedule(Node* target, std::string_view key) {
+    for (auto& t : timers_) {
+        if (t->alive && t->target == target && t->key == key) cancel(*t);
+    }
+    settle();
+}
+
+void Scheduler::unscheduleAll(Node* target) {
+    for (auto& t : timers_) {
+        if (t->alive && t->target == target) cancel(*t);
+    }
+    unscheduleUpdate(target);  // settles
+}
+
+bool Scheduler::isScheduled(const Node* target, std::string_view key) const {
+    for (const auto& t : timers_) {
+        if (t->alive && t->target == target && t->key == key) return true;
+    }
+    return false;
+}
+
+void Scheduler::scheduleUpdate(Node* target) {
+    if (!target) return;
+    for (const Update& u : updates_) {
+        if (u.alive && u.target == target) return;
+    }
+    target->retain();
+    updates_.push_back({target, true});
+}
+
+void Scheduler::unscheduleUpdate(Node* target) {
+    for (Update& u : updates_) {
+        if (u.alive && u.target == target) {
+            u.alive = false;
+            dirty_ = true;
+        }
+    }
+    settle();
+}
+
+void Scheduler::update(float dt) {
+    updating_ = true;
+    // Entries added by callbacks wait for the next frame; the vectors may grow meanwhile, so
+    // index rather than iterate.
+    const std::size_t updateCount = updates_.size();
+    for (std::size_t i = 0; i < updateCount; ++i) {
+        const Update u = updates_[i];
+        if (u.alive && u.target->isRunning()) u.target->update(dt);
+    }
+    const std::size_t timerCount = timers_.size();
+    for (std::size_t i = 0; i < timerCount; ++i) {
+        Timer* t = timers_[i].get();  // stable: heap-allocated, freed only by sweep
+        if (!t->alive || !t->target->isRunning()) continue;
+        t->elapsed += dt;
+        while (t->alive && t->elapsed + kEpsilon >= t->nextDue) {
+            if (t->remaining == 0) {
+                cancel(*t);  // the last run: already unscheduled while it runs
+            } else if (t->remaining != Node::kRepeatForever) {
+                --t->remaining;
+            }
+            const double period = t->interval > 0 ? t->nextDue - t->lastDue : double(dt);
+            t->lastDue = t->nextDue;
+            t->nextDue += t->interval;
+            t->fn(float(period));
+            if (t->interval <= 0) break;  // every-frame timers run once per frame
+        }
+    }
+    updating_ = false;
+    settle();
+}
+
+void Scheduler::settle() {
+    if (dirty_ && !updating_ && !sweeping_) sweep();
+}
+
+void Scheduler::sweep() {
+    // Releasing may destroy nodes whose destructors cancel more; repeat until settled.
+    sweeping_ = true;
+    while (dirty_) {
+        dirty_ = false;
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < timers_.size(); ++r) {
+            if (timers_[r]->alive) {
+                if (w != r) timers_[w] = std::move(timers_[r]);
+                ++w;
+            } else {
+                deadTimers_.push_back(std::move(timers_[r]));
+            }
+        }
+        timers_.resize(w);
+        w = 0;
+        for (std::size_t r = 0; r < updates_.size(); ++r) {
+            if (updates_[r].alive) {
+                updates_[w++] = updates_[r];
+            } else {
+                deadTargets_.push_back(updates_[r].target);
+            }
+        }
+        updates_.resize(w);
+        for (std::size_t i = 0; i < deadTimers_.size(); ++i) {
+            Node* target = deadTimers_[i]->target;
+            deadTimers_[i].reset();
+            target->release();
+        }
+        deadTimers_.clear();
+        for (std::size_t i = 0; i < deadTargets_.size(); ++i) deadTargets_[i]->release();
+        deadTargets_.clear();
+    }
+    sweeping_ = false;
+}
+
+void Scheduler::clear() {
+    if (updating_ || sweeping_) {
+        for (auto& t : timers_) cancel(*t);
+        for (Update& u : updates_) u.alive = false;
+        dirty_ = true;
+        return;
+    }
+    auto timers = std::move(timers_);
+    auto updates = std::move(updates_);
+    timers_.clear();
+    updates_.clear();
+    dirty_ = false;
+    for (auto& t : timers) {
+        Node* target = t->target;
+        t.reset();
+        target->release();
+    }
+    for (const Update& u : updates) u.target->release();
+}
+
+std::size_t Scheduler::timerCount() const {
+    std::size_t n = 0;
+    for (const auto& t : timers_) n += t->alive ? 1 : 0;
+    return n;
+}
+
+}  // namespace pf

@@ -1,0 +1,131 @@
+#include "platform/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+
+namespace pf {
+
+namespace {
+Texture* liveTextures = nullptr;  // head of the list of every texture alive
+}
+
+Texture::Texture() {
+    next_ = liveTextures;
+    if (next_) next_->prev_ = this;
+    liveTextures = this;
+}
+
+Texture::~Texture() {
+    dropGpu();
+    if (surface_) SDL_FreeSurface(surface_);
+    if (prev_) {
+        prev_->next_ = next_;
+    } else {
+        liveTextures = next_;
+    }
+    if (next_) next_->prev_ = prev_;
+}
+
+Texture* Texture::createWithSurface(SDL_Surface* surface, std::string name) {
+    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!rgba) pf::log("picture %s: %s", name.c_str(), SDL_GetError());
+        surface = rgba;
+    }
+    auto* t = new Texture();
+    t->surface_ = surface;
+    t->name_ = std::move(name);
+    if (surface) {
+        t->width_ = surface->w;
+        t->height_ = surface->h;
+    }
+    t->autorelease();
+    return t;
+}
+
+SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
+    if (!surface_ || !renderer) return nullptr;
+    if (gpu_ && gpuOwner_ == renderer) return gpu_;
+    dropGpu();
+    gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    if (!gpu_) {
+        pf::log("picture %s: %s", name_.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    gpuOwner_ = renderer;
+    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+    // Labels are drawn at half their pixel size; scaled pictures should not shimmer.
+    SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+    return gpu_;
+}
+
+void Texture::dropGpu() {
+    if (gpu_) SDL_DestroyTexture(gpu_);
+    gpu_ = nullptr;
+    gpuOwner_ = nullptr;
+}
+
+void Texture::releaseGpuCopies(SDL_Renderer* renderer) {
+    for (Texture* t = liveTextures; t; t = t->next_) {
+        if (!renderer || t->gpuOwner_ == renderer) t->dropGpu();
+    }
+}
+
+TextureCache& TextureCache::get() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::addImage(std::string_view file) {
+    if (Texture* t = find(file)) return t;
+    std::string name(file);
+    SDL_Surface* surface = nullptr;
+    std::string path = Assets::get().fullPath(file);
+    if (path.empty()) {
+        Assets::get().reportFailure(name, "not found");
+    } else {
+        SDL_Surface* decoded = IMG_Load(path.c_str());
+        if (!decoded) {
+            Assets::get().reportFailure(name, IMG_GetError());
+        } else {
+            surface = decoded;
+        }
+    }
+    // A failed name is cached empty too, so it is reported once.
+    Texture* t = Texture::createWithSurface(surface, name);
+    t->retain();
+    textures_.emplace(std::move(name), t);
+    return t;
+}
+
+Texture* TextureCache::find(std::string_view file) const {
+    auto it = textures_.find(file);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAll() {
+    auto textures = std::move(textures_);
+    textures_.clear();
+    for (auto& [name, t] : textures) t->release();
+}
+
+void TextureCache::releaseGpuTextures() {
+    Texture::releaseGpuCopies(nullptr);
+}
+
+}  // namespace pf

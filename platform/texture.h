@@ -1,0 +1,83 @@
+// Pictures loaded by file name through the asset search path, once per name.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/ref.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace pf {
+
+// Pixels in memory (RGBA) plus the GPU copy for the renderer that last drew it. An empty texture
+// (failed load) has size 0 × 0 and draws nothing.
+class Texture : public Ref {
+  public:
+    Texture();
+    ~Texture() override;
+    // Takes ownership of the surface (may be null for an empty texture).
+    static Texture* createWithSurface(SDL_Surface* surface, std::string name);
+    // Decodes a picture held in memory (the format is detected from the data); null, with a log
+    // line, when the bytes are not a picture.
+    static Texture* createWithImageData(const void* data, std::size_t size, std::string name);
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size size() const { return Size(float(width_), float(height_)); }
+    bool empty() const { return surface_ == nullptr; }
+    SDL_Surface* surface() const { return surface_; }
+    // The GPU texture for this renderer, made on first use.
+    SDL_Texture* textureFor(SDL_Renderer* renderer);
+    // Design points per texture pixel (labels render at a finer scale).
+    float pointsPerPixel() const { return pointsPerPixel_; }
+    void setPointsPerPixel(float p) { pointsPerPixel_ = p; }
+    // Destroys the GPU copies made for a renderer (every renderer when null); a renderer calls
+    // it before it goes, since its textures die with it.
+    static void releaseGpuCopies(SDL_Renderer* renderer);
+
+  private:
+    void dropGpu();
+    // Every live texture is on one list, so a renderer can reach the copies made for it.
+    Texture* prev_ = nullptr;
+    Texture* next_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Texture* gpu_ = nullptr;
+    SDL_Renderer* gpuOwner_ = nullptr;
+    std::string name_;
+    int width_ = 0, height_ = 0;
+    float pointsPerPixel_ = 1;
+};
+
+class TextureCache {
+  public:
+    static TextureCache& get();
+    // Never null. A missing or undecodable file logs one line and gives an empty texture
+    // (in strict mode it also records a failure, see Assets).
+    Texture* addImage(std::string_view file);
+    Texture* find(std::string_view file) const;
+    // Drops the textures only the cache holds.
+    void removeUnusedTextures();
+    void removeAll();
+    // Forgets GPU copies (renderer going away).
+    void releaseGpuTextures();
+    std::size_t size() const { return textures_.size(); }
+
+  private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    // Transparent lookup: finding a name never builds a string.
+    std::unordered_map<std::string, Texture*, NameHash, std::equal_to<>> textures_;  // retained
+};
+
+}  // namespace pf

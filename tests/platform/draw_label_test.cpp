@@ -1,0 +1,107 @@
+// Labels: system fonts with Japanese glyphs, line breaks, text textures for frame animations.
+#include <SDL_ttf.h>
+
+#include "draw_fixture.h"
+#include "platform/label.h"
+
+namespace {
+
+using drawtest::DrawTest;
+using pf::Label;
+using pf::Size;
+
+int opaquePixels(SDL_Surface* s) {
+    int n = 0;
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) n += drawtest::pixel(s, x, y).a > 128;
+    }
+    return n;
+}
+
+TEST_F(DrawTest, SystemFontsResolveToJapaneseFonts) {
+    ASSERT_EQ(TTF_WasInit() || TTF_Init() == 0, true);
+    for (const char* name : {"arial", "", "sans-serif"}) {
+        SCOPED_TRACE(name);
+        std::string file = Label::resolveFont(name);
+        ASSERT_FALSE(file.empty());
+        TTF_Font* font = TTF_OpenFont(file.c_str(), 20);
+        ASSERT_NE(font, nullptr);
+        EXPECT_TRUE(TTF_GlyphIsProvided32(font, U'日'));
+        TTF_CloseFont(font);
+    }
+    // Debian's IPA Gothic, under one of its names.
+    std::string arial = Label::resolveFont("arial");
+    EXPECT_TRUE(arial.find("gothic") != std::string::npos ||
+                arial.find("ipag") != std::string::npos)
+        << arial;
+}
+
+TEST_F(DrawTest, FontFilesComeFromTheAssets) {
+    std::string system = Label::resolveFont("arial");
+    std::filesystem::create_directories(dir_ / "fonts");
+    std::filesystem::copy_file(system, dir_ / "fonts" / "mine.ttf");
+    EXPECT_EQ(Label::resolveFont("fonts/mine.ttf"), path("fonts/mine.ttf"));
+    EXPECT_TRUE(Label::resolveFont("fonts/none.ttf").empty());
+    EXPECT_EQ(linesMentioning("fonts/none.ttf"), 1);
+    Label* l = Label::create("日本語", "fonts/mine.ttf", 16);
+    EXPECT_FALSE(l->getTexture()->empty());
+}
+
+TEST_F(DrawTest, JapaneseLabelRendersAndLinesStack) {
+    Label* one = Label::create("日本語の表示", "arial", 20);
+    ASSERT_NE(one, nullptr);
+    pf::Texture* t = one->getTexture();
+    ASSERT_FALSE(t->empty());
+    EXPECT_GT(opaquePixels(t->surface()), 100);
+    // Rendered at twice the point size; the content size is in points.
+    EXPECT_FLOAT_EQ(t->pointsPerPixel(), 0.5f);
+    EXPECT_EQ(one->getContentSize(), Size(float(t->width()) / 2, float(t->height()) / 2));
+    EXPECT_GT(one->getContentSize().height, 15);
+    EXPECT_LT(one->getContentSize().height, 40);
+    EXPECT_GT(one->getContentSize().width, 6 * 15);
+
+    Label* two = Label::create("日本語の表示\n二行目", "arial", 20);
+    EXPECT_GT(two->getContentSize().height, 1.7f * one->getContentSize().height);
+    EXPECT_EQ(two->getContentSize().width, one->getContentSize().width);
+    EXPECT_EQ(two->getString(), "日本語の表示\n二行目");
+}
+
+TEST_F(DrawTest, ShorterLinesAreCentred) {
+    Label* l = Label::create("日本語の表示\n日", "arial", 20);
+    SDL_Surface* s = l->getTexture()->surface();
+    int firstX = s->w, lastX = -1;
+    for (int y = s->h / 2 + 2; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+            if (drawtest::pixel(s, x, y).a > 128) {
+                firstX = std::min(firstX, x);
+                lastX = std::max(lastX, x);
+            }
+        }
+    }
+    ASSERT_GE(lastX, 0);
+    EXPECT_NEAR((firstX + lastX) / 2.0, s->w / 2.0, s->w * 0.05);
+}
+
+// Empty text: an empty texture and a size of 0 × 0; new text brings a size.
+TEST_F(DrawTest, EmptyTextHasNoSize) {
+    Label* l = Label::create("", "arial", 20);
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->getTexture()->empty());
+    EXPECT_EQ(l->getContentSize(), Size(0, 0));
+    l->setString("あ");
+    EXPECT_GT(l->getContentSize().height, 0);
+    l->setString("");
+    EXPECT_EQ(l->getContentSize(), Size(0, 0));
+}
+
+TEST_F(DrawTest, TextTextureCutsIntoFrames) {
+    pf::Texture* t = Label::renderText("あいう", "arial", 20);
+    ASSERT_FALSE(t->empty());
+    pf::Sprite* s = pf::Sprite::createWithTexture(t);
+    EXPECT_EQ(s->getContentSize(), Size(float(t->width()) / 2, float(t->height()) / 2));
+    s->setDisplayFrame(t, pf::Rect(0, 0, 30, float(t->height())));
+    EXPECT_EQ(s->getTexture(), t);
+    EXPECT_EQ(s->getContentSize(), Size(15, float(t->height()) / 2));
+}
+
+}  // namespace

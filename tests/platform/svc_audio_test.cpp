@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using State = pf::Audio::MusicState;
+
+// A tenth of a second of 16-bit stereo silence: a sound SDL_mixer can load as music or effect.
+std::string silentWav() {
+    const std::uint32_t rate = 44100, frames = rate / 10, bytes = frames * 4;
+    std::string w;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xff);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        w += char(v & 0xff);
+        w += char(v >> 8);
+    };
+    w += "RIFF";
+    u32(36 + bytes);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(rate);
+    u32(rate * 4);
+    u16(4);
+    u16(16);
+    w += "data";
+    u32(bytes);
+    w.append(bytes, '\0');
+    return w;
+}
+
+class AudioTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "tollmere-audio-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        // SDL_mixer picks the music decoder by extension: .wav copies for the mixer backend.
+        for (const char* name : {"bgm_a", "bgm_b", "se_button", "se_door"}) {
+            for (const char* ext : {".mp3", ".wav"}) {
+                std::ofstream(dir_ / (std::string(name) + ext), std::ios::binary) << silentWav();
+            }
+        }
+        pf::Assets::get().setSearchPaths({dir_.string()});
+        listener_ = pf::addLogListener([this](std::string_view l) { lines_.emplace_back(l); });
+        audio.open(true);
+    }
+    void TearDown() override {
+        audio.close();
+        pf::setTracing(false);
+        pf::removeLogListener(listener_);
+        pf::Assets::get().setSearchPaths({});
+        pf::Assets::get().setStrict(false);
+        pf::Assets::get().clearFailures();
+        fs::remove_all(dir_);
+    }
+
+    pf::Audio& audio = pf::Audio::get();
+    fs::path dir_;
+    std::vector<std::string> lines_;
+    int listener_ = 0;
+};
+
+struct Step {
+    std::string call;
+    State state;
+    std::string music;
+};
+
+// Runs the music calls of a table against the open backend, checking the state after each.
+void runMusicSteps(pf::Audio& audio, const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.call);
+        const std::string& call = s.call;
+        if (call.rfind("play ", 0) == 0) audio.playBackgroundMusic(call.substr(5));
+        if (call == "pause") audio.pauseBackgroundMusic();
+        if (call == "resume") audio.resumeBackgroundMusic();
+        if (call == "stop") audio.stopBackgroundMusic();
+        EXPECT_EQ(audio.musicState(), s.state);
+        EXPECT_EQ(audio.currentMusic(), s.music);
+        EXPECT_EQ(audio.isBackgroundMusicPlaying(), s.state == State::Playing);
+    }
+}
+
+std::vector<Step> musicSteps(const std::string& ext) {
+    const std::string a = "bgm_a" + ext, b = "bgm_b" + ext;
+    return {
+        {"resume", State::Stopped, ""},   {"pause", State::Stopped, ""},
+        {"play " + a, State::Playing, a}, {"resume", State::Playing, a},
+        {"pause", State::Paused, a},      {"pause", State::Paused, a},
+        {"resume", State::Playing, a},    {"play " + b, State::Playing, b},
+        {"pause", State::Paused, b},      {"play " + a, State::Playing, a},
+        {"stop", State::Stopped, ""},     {"resume", State::Stopped, ""},
+    };
+}
+
+TEST_F(AudioTest, MusicStatesThroughPlayPauseResumeStop) {
+    EXPECT_TRUE(audio.isSilent());
+    runMusicSteps(audio, musicSteps(".mp3"));
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+}
+
+TEST_F(AudioTest, EffectsAreCountedAndDoNotTouchTheMusic) {
+    audio.playBackgroundMusic("bgm_a.mp3");
+    audio.pauseBackgroundMusic();
+    audio.preloadEffect("se_door.mp3");
+    EXPECT_EQ(audio.effectCount(), 0u);
+    for (const char* e : {"se_button.mp3", "se_door.mp3", "se_button.mp3"}) audio.playEffect(e);
+    audio.stopAllEffects();
+    EXPECT_EQ(audio.effectCount(), 3u);
+    EXPECT_EQ(audio.lastEffect(), "se_button.mp3");
+    EXPECT_EQ(audio.musicState(), State::Paused);
+}
+
+TEST_F(AudioTest, MissingFileIsReportedAndStateStillChanges) {
+    pf::Assets::get().setStrict(true);
+    audio.playBackgroundMusic("bgm_missing.mp3");
+    audio.playEffect("se_missing.mp3");
+    audio.preloadEffect("se_gone.mp3");
+    EXPECT_EQ(audio.musicState(), State::Playing);
+    EXPECT_EQ(audio.currentMusic(), "bgm_missing.mp3");
+    EXPECT_EQ(audio.lastEffect(), "se_missing.mp3");
+    EXPECT_EQ(audio.effectCount(), 1u);
+    std::vector<std::string> want = {"bgm_missing.mp3: not found", "se_missing.mp3: not found",
+                                     "se_gone.mp3: not found"};
+    EXPECT_EQ(pf::Assets::get().failures(), want);
+    EXPECT_EQ(lines_.size(), 3u);
+}
+
+TEST_F(AudioTest, EveryCallIsTraced) {
+    pf::setTracing(true);
+    audio.playBackgroundMusic("bgm_a.mp3");
+    audio.pauseBackgroundMusic();
+    audio.resumeBackgroundMusic();
+    audio.stopBackgroundMusic();
+    audio.preloadEffect("se_door.mp3");
+    audio.playEffect("se_button.mp3");
+    audio.stopAllEffects();
+    std::vector<std::string> want = {
+        "trace: audio playBackgroundMusic bgm_a.mp3",
+        "trace: audio pauseBackgroundMusic",
+        "trace: audio resumeBackgroundMusic",
+        "trace: audio stopBackgroundMusic",
+        "trace: audio preloadEffect se_door.mp3",
+        "trace: audio playEffect se_button.mp3",
+        "trace: audio stopAllEffects",
+    };
+    EXPECT_EQ(lines_, want);
+}
+
+// The mixer backend on SDL's dummy driver (no sound card needed) keeps the same state.
+TEST_F(AudioTest, MixerBackendKeepsTheSameState) {
+    audio.close();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio.open(false);
+    if (audio.isSilent()) GTEST_SKIP() << "no SDL dummy audio driver";
+    runMusicSteps(audio, musicSteps(".wav"));
+    audio.preloadEffect("se_door.wav");
+    audio.playEffect("se_door.wav");
+    audio.playEffect("se_button.wav");
+    audio.stopAllEffects();
+    EXPECT_EQ(audio.effectCount(), 2u);
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+}
+
+}  // namespace
