@@ -1,0 +1,42 @@
+// The two hosts that run an application on the platform: a desktop window and the headless
+// script runner.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/application.h"
+
+namespace host {
+
+struct Options {
+    bool headless = false;
+    std::string script;
+    std::string save;    // store file
+    std::string assets;  // asset directory
+    std::string config;  // settings file, empty for the defaults
+    bool trace = false;
+    bool strictAssets = false;
+};
+
+// Makes the application once the platform is up; null (after printing why) stops the start.
+using AppFactory = std::function<std::unique_ptr<pf::Application>(const Options&)>;
+
+// Exit codes of the headless runner.
+enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
+
+// Parses the command line. Returns false with a message in *error (or help text with *help set).
+bool parseOptions(int argc, char** argv, Options* options, std::string* error, bool* help);
+std::string usage(const char* program);
+std::string defaultSavePath();
+std::string defaultAssetsDir();
+
+// main(): parse, start the platform, run the window or the script, shut down.
+int runHost(int argc, char** argv, const AppFactory& makeApp);
+
+// The two hosts, once options are parsed. Both start and stop the platform themselves.
+int runDesktop(const Options& options, const AppFactory& makeApp);
+int runHeadless(const Options& options, const AppFactory& makeApp);
+
+}  // namespace host

@@ -1,0 +1,24 @@
+// tollmere: the game in a window, or headless with a script.
+#include <cstdio>
+#include <memory>
+
+#include "game/ads/original_android_service.h"
+#include "game/app/app_delegate.h"
+#include "game/app/settings.h"
+#include "host/host.h"
+
+int main(int argc, char** argv) {
+    return host::runHost(
+        argc, argv, [](const host::Options& options) -> std::unique_ptr<pf::Application> {
+            if (!options.config.empty()) {
+                std::string error;
+                if (!Settings::current().load(options.config, &error)) {
+                    std::fprintf(stderr, "tollmere: bad settings: %s\n", error.c_str());
+                    return nullptr;
+                }
+            }
+            // Headless runs never start a browser; the log line and the trace tell what was asked.
+            if (!options.headless) OriginalAndroidService::setPageOpener(openPageWithDesktopOpener);
+            return std::make_unique<AppDelegate>();
+        });
+}

@@ -1,0 +1,41 @@
+// The headless runner's script language: one command per line, '#' comments, blank lines
+// ignored; coordinates in design points with the origin bottom left.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct Command {
+    enum Kind {
+        Tap,
+        TapTag,
+        TapPicture,
+        Wait,
+        Repeat,
+        Background,
+        Foreground,
+        Shot,
+        ExpectScene,
+        ExpectView,
+        ExpectStore,
+        ExpectLog,
+        Dump
+    };
+    Kind kind = Dump;
+    int line = 0;
+    std::string text;  // the command as written, for messages
+    float x = 0, y = 0;
+    int tag = 0;
+    double seconds = 0;
+    long count = 0;
+    std::string arg;            // picture, file, scene, view, key or log text
+    std::string value;          // expect-store's value
+    std::vector<Command> body;  // repeat
+};
+
+// Parses a whole script; false with "line N: why" in *error.
+bool parseScript(const std::string& source, std::vector<Command>* out, std::string* error);
+
+}  // namespace host
