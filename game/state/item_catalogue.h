@@ -1,0 +1,25 @@
+// The catalogue of the 37 item keys: their two tags and their texts, in catalogue order.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+struct ItemEntry {
+    std::string_view key;          // "item4_" + number + optional state letter
+    int entryTag;                  // tags the item's menu in the item box strip (100..136)
+    int buttonTag;                 // tags the item's button (300..336), entry tag + 200
+    std::string_view acquisition;  // line of the acquisition popup; empty: no popup
+    std::string_view description;  // text under the enlarged item; may be empty
+};
+
+class ItemCatalogue {
+  public:
+    // Every row, in catalogue order (item4_12b last).
+    static std::span<const ItemEntry> all();
+    // Null for an unknown key or tag.
+    static const ItemEntry* byKey(std::string_view key);
+    static const ItemEntry* byButtonTag(int buttonTag);
+    // The item's picture file: the key followed by ".png".
+    static std::string picture(std::string_view key);
+};
