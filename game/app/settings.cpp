@@ -1,0 +1,194 @@
+#include "game/app/settings.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string_view>
+
+namespace {
+
+bool allOf(std::string_view s, bool (*pred)(char)) {
+    return std::all_of(s.begin(), s.end(), pred);
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLowerHex(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f');
+}
+bool isHostChar(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-';
+}
+// What a setting's name looks like; anything else on the left of '=' may be a pasted key.
+bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || c == '.' || c == '_';
+}
+
+std::string_view trim(std::string_view s) {
+    const char* ws = " \t\r\f\v";
+    std::size_t b = s.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+// Each check returns why a value is bad, or an empty string when it is good.
+using Check = std::string (*)(std::string_view value, Settings& into, std::string Settings::*field);
+
+std::string store(std::string_view value, Settings& into, std::string Settings::*field) {
+    into.*field = std::string(value);
+    return {};
+}
+
+template <std::size_t N>
+std::string decimalDigits(std::string_view value, Settings& into, std::string Settings::*field) {
+    if (value.size() != N || !allOf(value, isDigit)) {
+        return "expected " + std::to_string(N) + " decimal digits";
+    }
+    return store(value, into, field);
+}
+
+std::string apiKey(std::string_view value, Settings& into, std::string Settings::*field) {
+    if (value.size() != 40 || !allOf(value, isLowerHex)) {
+        return "expected 40 lower-case hexadecimal digits";
+    }
+    return store(value, into, field);
+}
+
+std::string server(std::string_view value, Settings& into, std::string Settings::*field) {
+    constexpr std::string_view scheme = "http://";
+    if (!value.starts_with(scheme)) return "expected http://host[:port]";
+    std::string_view rest = value.substr(scheme.size());
+    if (rest.find('@') != std::string_view::npos) return "no user info allowed";
+    if (rest.find_first_of("/?#") != std::string_view::npos) {
+        return "no path allowed (the paths are the game's own)";
+    }
+    std::string_view host = rest, port;
+    if (rest.starts_with('[')) {
+        std::size_t close = rest.find(']');
+        if (close == std::string_view::npos) return "unclosed '[' in the host";
+        host = rest.substr(1, close - 1);
+        std::string literal(host);
+        in6_addr addr;
+        if (inet_pton(AF_INET6, literal.c_str(), &addr) != 1) return "bad IPv6 address";
+        rest = rest.substr(close + 1);
+        if (!rest.empty() && !rest.starts_with(':')) return "expected ':' after ']'";
+        if (!rest.empty()) port = rest.substr(1);
+        if (!rest.empty() && port.empty()) return "empty port";
+    } else {
+        std::size_t colon = rest.find(':');
+        if (colon != std::string_view::npos) {
+            host = rest.substr(0, colon);
+            port = rest.substr(colon + 1);
+            if (port.empty()) return "empty port";
+        }
+        if (host.empty()) return "empty host";
+        if (!allOf(host, isHostChar)) return "host may hold only letters, digits, '.' and '-'";
+    }
+    if (!port.empty()) {
+        if (port.size() > 5 || !allOf(port, isDigit)) return "port must be 1 to 65535";
+        int n = std::stoi(std::string(port));
+        if (n < 1 || n > 65535) return "port must be 1 to 65535";
+    }
+    return store(value, into, field);
+}
+
+std::string apiLevel(std::string_view value, Settings& into, std::string Settings::*) {
+    if (value.empty() || value.size() > 4 || !allOf(value, isDigit)) return "expected 0 to 1000";
+    int n = std::stoi(std::string(value));
+    if (n > 1000) return "expected 0 to 1000";
+    into.apiLevel = n;
+    return {};
+}
+
+struct Key {
+    std::string_view name;
+    Check check;
+    std::string Settings::*field;  // null for api_level
+};
+
+constexpr Key kKeys[] = {
+    {"server", server, &Settings::server},
+    {"imobile.publisher", decimalDigits<4>, &Settings::imobilePublisher},
+    {"imobile.media", decimalDigits<6>, &Settings::imobileMedia},
+    {"imobile.spot.title", decimalDigits<6>, &Settings::imobileSpotTitle},
+    {"imobile.spot.menu", decimalDigits<6>, &Settings::imobileSpotMenu},
+    {"nend.banner.key", apiKey, &Settings::nendBannerKey},
+    {"nend.banner.spot", decimalDigits<6>, &Settings::nendBannerSpot},
+    {"nend.icon.key", apiKey, &Settings::nendIconKey},
+    {"nend.icon.spot", decimalDigits<6>, &Settings::nendIconSpot},
+    {"api_level", apiLevel, nullptr},
+};
+
+const Key* findKey(std::string_view name) {
+    for (const Key& k : kKeys) {
+        if (k.name == name) return &k;
+    }
+    return nullptr;
+}
+
+std::string shownName(std::string_view name) {
+    return allOf(name, isNameChar) ? std::string(name) : maskedSecret(std::string(name));
+}
+
+}  // namespace
+
+bool Settings::load(const std::string& path, std::string* error) {
+    auto fail = [&](std::string message) {
+        if (error) *error = std::move(message);
+        return false;
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(path + ": cannot read: " + std::strerror(errno));
+
+    Settings next = *this;  // nothing changes unless the whole file is good
+    std::map<std::string_view, int> seen;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string_view text = line;
+        if (std::size_t hash = text.find('#'); hash != std::string_view::npos) {
+            text = text.substr(0, hash);
+        }
+        text = trim(text);
+        if (text.empty()) continue;
+        auto where = path + ":" + std::to_string(number) + ": ";
+        std::size_t eq = text.find('=');
+        if (eq == std::string_view::npos) {
+            return fail(where + shownName(text.substr(0, text.find_first_of(" \t"))) +
+                        ": missing '='");
+        }
+        std::string_view name = trim(text.substr(0, eq));
+        std::string_view value = trim(text.substr(eq + 1));
+        const Key* key = findKey(name);
+        if (!key) return fail(where + shownName(name) + ": unknown key");
+        if (auto [it, fresh] = seen.emplace(key->name, number); !fresh) {
+            return fail(where + std::string(name) + ": set twice (first on line " +
+                        std::to_string(it->second) + ")");
+        }
+        if (value.empty()) return fail(where + std::string(name) + ": empty value");
+        if (std::string why = key->check(value, next, key->field); !why.empty()) {
+            return fail(where + std::string(name) + ": " + why + ", got \"" +
+                        maskedSecret(std::string(value)) + "\"");
+        }
+    }
+    *this = std::move(next);
+    return true;
+}
+
+Settings& Settings::current() {
+    static Settings settings;
+    return settings;
+}
+
+std::string maskedSecret(const std::string& secret) {
+    // Count characters, not bytes, so a cut never splits a UTF-8 sequence.
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < secret.size(); ++i) {
+        if ((static_cast<unsigned char>(secret[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == 4) return secret.substr(0, i) + "…";
+    }
+    return secret;
+}
