@@ -1,0 +1,50 @@
+#include "game/app/scene_flow.h"
+
+#include <iterator>
+
+#include "game/exploration/escape1_game_scene.h"
+#include "game/scenes/splash_scenes.h"
+#include "game/scenes/title_scene.h"
+#include "platform/log.h"
+
+namespace {
+
+struct SceneRow {
+    SceneId id;
+    const char* name;
+    pf::Scene* (*make)();  // null: not in this build yet
+};
+
+// One row per scene of the game.
+constexpr SceneRow kScenes[] = {
+    {SceneId::Splash0, "Splash0Scene", &Splash0Scene::scene},
+    {SceneId::Title, "EscapeTitleScene", &EscapeTitleScene::scene},
+    {SceneId::Splash, "SplashScene", &SplashScene::scene},
+    {SceneId::Outline, "Escape1OutlineScene", nullptr},
+    {SceneId::Game, "Escape1GameScene", &Escape1GameScene::scene},
+    {SceneId::Novel, "NovelScene", nullptr},
+    {SceneId::Ending, "Escape1EndingScene", nullptr},
+};
+
+const SceneRow* row(SceneId id) {
+    for (const auto& r : kScenes) {
+        if (r.id == id) return &r;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* sceneName(SceneId id) {
+    const SceneRow* r = row(id);
+    return r ? r->name : "?";
+}
+
+pf::Scene* makeScene(SceneId id) {
+    const SceneRow* r = row(id);
+    if (!r || !r->make) {
+        pf::log("scene %s is not in this build", sceneName(id));
+        return nullptr;
+    }
+    return r->make();
+}

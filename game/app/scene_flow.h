@@ -1,0 +1,13 @@
+// Every scene change of the game goes through this table, so a scene is made in one place and
+// the flow can be read at a glance.
+#pragma once
+
+namespace pf {
+class Scene;
+}
+
+enum class SceneId { Splash0, Title, Splash, Outline, Game, Novel, Ending };
+
+// A new scene of that kind, or null (with a log line) when this build has none.
+pf::Scene* makeScene(SceneId id);
+const char* sceneName(SceneId id);
