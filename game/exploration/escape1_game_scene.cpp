@@ -1,0 +1,564 @@
+// The exploration scene's frame: what it builds when it is made, its controls and overlays, the
+// layouts it puts into and out of play, the arrows and the selected-item frame.
+#include "game/exploration/escape1_game_scene.h"
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+
+#include "game/ads/ad_modules.h"
+#include "game/app/scene_flow.h"
+#include "game/app/settings.h"
+#include "game/exploration/navigation_data.h"
+#include "game/exploration/views_data.h"
+#include "game/items/item_status_layer.h"
+#include "game/state/keys.h"
+#include "platform/audio.h"
+#include "platform/director.h"
+#include "platform/log.h"
+#include "platform/menu.h"
+#include "platform/notification.h"
+#include "platform/sprite.h"
+#include "platform/store.h"
+
+namespace {
+
+// Tags and z of the frame's own children.
+constexpr int kTagBackground = 2;
+constexpr int kZBackground = 4;
+constexpr int kTagSystemMenuButton = 3;
+constexpr int kTagItemBoxButton = 4;
+constexpr int kTagLeftArrow = 5;
+constexpr int kTagRightArrow = 6;
+constexpr int kTagBackArrow = 7;
+constexpr int kZControls = 7;
+constexpr int kTagSelectedFrame = 17;
+constexpr int kZSelectedFrame = 9;
+constexpr int kTagSelectedItem = 18;
+constexpr int kZSelectedItem = 10;
+
+constexpr char kButtonSound[] = "se_button.mp3";
+constexpr char kArrowSound[] = "se_button2.mp3";
+constexpr char kMusic[] = "bgm_riddle6.mp3";
+constexpr char kFirstView[] = "bg4-1.png";
+// The blank backdrop the opening sequence fades its pictures in over.
+constexpr char kOpeningBackdrop[] = "background0.png";
+constexpr int kOpeningStory = 401;
+
+constexpr char kItemBoxRebuild[] = "MenuGame2LayerReturnLayer";
+
+using Handler = void (Escape1GameScene::*)();
+
+// The names the scene answers, in the order it registers them. A row either calls one of the
+// frame's operations or runs the story event named.
+struct ObserverRow {
+    const char* name;
+    Handler handler;    // null: the event
+    const char* event;  // after "makeEscapeEvent"
+};
+constexpr ObserverRow kObservers[] = {
+    {"Escape1GameSceneReturning", &Escape1GameScene::returning, nullptr},
+    {"Escape1GameSceneMakeEscapeEvent404k", nullptr, "404k"},
+    {"Escape1GameSceneMakeEscapeEvent404j", nullptr, "404j"},
+    {"makeEscapeEvent404iChangeBackGround", nullptr, "404iChangeBackGround"},
+    {"makeEscapeEvent404iaChangeBackGround", nullptr, "404iaChangeBackGround"},
+    {"Escape1GameSceneMakeEscapeEvent410", nullptr, "410"},
+    {"Escape1GameSceneMakeEscapeEvent418", nullptr, "418"},
+    {"Escape1GameSceneMakeEscapeEvent425", nullptr, "425"},
+    {"Escape1GameSceneMakeEscapeEvent427b", nullptr, "427b"},
+    {"Escape1GameSceneMakeEscapeEvent427d", nullptr, "427d"},
+    {"Escape1GameSceneMakeEscapeEvent434", nullptr, "434"},
+    {"Escape1GameSceneMakeEscapeEvent437c", nullptr, "437c"},
+    {"Escape1GameSceneMakeEscapeEvent437f", nullptr, "437f"},
+    {"Escape1GameSceneMakeEscapeEvent443", nullptr, "443"},
+    {"Escape1GameSceneMakeEscapeEvent444", nullptr, "444"},
+    {"Escape1GameSceneMakeEscapeEvent445d", nullptr, "445d"},
+    {"Escape1GameSceneMakeEscapeEvent447c", nullptr, "447c"},
+    {"Escape1GameSceneMakeEscapeEvent448b", nullptr, "448b"},
+    {"Escape1GameSceneMakeEscapeEvent449", nullptr, "449"},
+    {"Escape1GameScenemakeItemSelectedFrame", &Escape1GameScene::makeItemSelectedFrame, nullptr},
+    {"Escape1GameScenemakeItemSelectedFrameOff", &Escape1GameScene::makeItemSelectedFrameOff,
+     nullptr},
+    {"Escape1GameScenemakeHelpLayer", &Escape1GameScene::makeHelpLayer, nullptr},
+    {"Escape1GameScenesceneChange", &Escape1GameScene::sceneChange, nullptr},
+};
+
+// The puzzles' sounds, loaded before the first tap needs them.
+constexpr const char* kPreloads[] = {
+    "se_riddle101.mp3",    "se_riddle102.mp3",    "se_riddle103.mp3",    "se_riddle104.mp3",
+    "se_riddle105.mp3",    "se_riddle106.mp3",    "se_riddle107_1.mp3",  "se_riddle107_2.mp3",
+    "se_riddle107_3.mp3",  "se_riddle107_4.mp3",  "se_riddle107_5.mp3",  "se_riddle107_6.mp3",
+    "se_riddle107_7.mp3",  "se_riddle107_8.mp3",  "se_riddle107_1a.mp3", "se_riddle107_2a.mp3",
+    "se_riddle107_4a.mp3", "se_riddle107_5a.mp3", "se_riddle107_6a.mp3", "se_riddle108.mp3",
+    "se_riddle109.mp3",
+};
+
+// The five controls: each a button alone in a menu at the origin; menu and item share the tag.
+struct ControlRow {
+    int tag;
+    const char* picture;
+    float x, y;  // fractions of the design size
+    Handler handler;
+    bool shown;  // at creation
+};
+constexpr ControlRow kControls[] = {
+    {kTagSystemMenuButton, "menubutton1.png", 0.925f, 0.29f, &Escape1GameScene::menuButtonOn1,
+     true},
+    {kTagItemBoxButton, "menubutton2.png", 0.82f, 0.13f, &Escape1GameScene::menuButtonOn2, true},
+    {kTagLeftArrow, "arrow_left.png", 0.07f, 0.5f, &Escape1GameScene::menuButtonOn3, true},
+    {kTagRightArrow, "arrow_right.png", 0.94f, 0.5f, &Escape1GameScene::menuButtonOn4, true},
+    {kTagBackArrow, "arrow_bottom.png", 0.075f, 0.283f, &Escape1GameScene::menuButtonOn5, false},
+};
+
+// The overlays the frame opens. Those whose class is not in this build yet are noted in the log
+// and the scene carries on without them.
+enum class Overlay { SystemMenu, ItemBox, Help, ItemPopup };
+struct OverlayRow {
+    Overlay id;
+    const char* name;
+    int tag;
+    int z;
+    pf::Layer* (*make)();  // null: not in this build yet
+};
+constexpr OverlayRow kOverlays[] = {
+    {Overlay::SystemMenu, "MenuGame1Layer", 8, 15, nullptr},
+    {Overlay::ItemBox, "MenuGame2Layer", 9, 15, nullptr},
+    {Overlay::Help, "HelpLayer", 12, 15, nullptr},
+    {Overlay::ItemPopup, "ItemStatusLayer", 23, 16,
+     []() -> pf::Layer* { return ItemStatusLayer::create(); }},
+};
+
+const OverlayRow& overlay(Overlay id) {
+    for (const OverlayRow& row : kOverlays) {
+        if (row.id == id) return row;
+    }
+    return kOverlays[0];
+}
+
+pf::Layer* makeOverlay(const OverlayRow& row) {
+    if (!row.make) {
+        pf::log("%s is not in this build", row.name);
+        return nullptr;
+    }
+    return row.make();
+}
+
+// The first view of a continued game. The rows of the stored stage are tried in order; the first
+// without a flag, or whose flag reads `when`, decides. A null view defers to kRoom1Rows.
+struct StartRow {
+    int stage;
+    const char* flag;
+    bool def;
+    bool when;
+    const char* view;
+};
+constexpr StartRow kStartRows[] = {
+    {1, nullptr, false, false, nullptr},
+    {2, "item4_3", false, true, "bg4-5a.png"},
+    {2, nullptr, false, false, "bg4-5z.png"},
+    {3, keys::kEvent427item4_16opened, true, true, nullptr},
+    {3, keys::kEvent427item4_19opened, true, true, nullptr},
+    {3, keys::kEvent437a, false, true, "bg4-5a.png"},
+    {3, nullptr, false, false, "bg4-5f.png"},
+};
+// Which of room 1's three main views the game goes on from.
+constexpr StartRow kRoom1Rows[] = {
+    {0, keys::kEvent448a, false, false, "bg4-1g.png"},
+    {0, keys::kEvent428b, false, true, "bg4-1.png"},
+    {0, nullptr, false, false, "bg4-1z.png"},
+};
+
+bool storeFlag(std::string_view key, bool def) {
+    return pf::Store::get().getBool(key, def);
+}
+int storeInt(std::string_view key, int def) {
+    return pf::Store::get().getInt(key, def);
+}
+const FlagReader& flags() {
+    static const FlagReader reader = storeFlag;
+    return reader;
+}
+const IntReader& numbers() {
+    static const IntReader reader = storeInt;
+    return reader;
+}
+
+// A point given as fractions of the design size.
+pf::Vec2 at(float fx, float fy) {
+    const pf::Size win = pf::Director::get().getWinSize();
+    return pf::Vec2(fx * win.width, fy * win.height);
+}
+
+void setShown(pf::Node* parent, int tag, bool shown) {
+    if (pf::Node* child = parent->getChildByTag(tag)) child->setVisible(shown);
+}
+
+void hideIconAds() {
+    NendIconModule::hideNADIconView();
+}
+void showIconAds() {
+    NendIconModule::resume();
+    NendIconModule::showNADIconView();
+}
+
+}  // namespace
+
+const char* internViewName(std::string_view name) {
+    // Views keep the table's own constant; other names live as long as the process.
+    if (const ViewRow* view = findView(name)) return view->name;
+    static std::set<std::string, std::less<>> names;
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    return it->c_str();
+}
+
+// --- creation ------------------------------------------------------------------------------
+
+Escape1GameScene* Escape1GameScene::create() {
+    return pf::create<Escape1GameScene>();
+}
+
+pf::Scene* Escape1GameScene::scene() {
+    pf::Scene* scene = pf::Scene::create();
+    Escape1GameScene* layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer, 1, 1);
+    return scene;
+}
+
+// The platform drops the observers when the layer exits for good or goes.
+Escape1GameScene::~Escape1GameScene() = default;
+
+bool Escape1GameScene::init() {
+    if (!pf::Layer::init()) return false;
+    registerObservers();
+    for (const char* effect : kPreloads) pf::Audio::get().preloadEffect(effect);
+
+    mainViewFlag = 1;
+    animationStep = 0;
+    organKey = organStage = 0;
+    sequenceButton = sequenceStage = 0;
+    clockAngle = 0;
+    clockClockwise = 1;
+    clockSequenceCorrect = 0;
+    clockMoved = 0;
+    clockHour = clockStage = 0;
+    riddle1 = {};
+    riddle5 = {};
+    riddle6 = {};
+    riddle3 = {};
+    currentViewName = internViewName(kFirstView);
+    returnView = "";
+
+    setTouchEnabled(true);
+    setTouchModeOneByOne();
+    makeControls();
+
+    const Settings& settings = Settings::current();
+    NendIconModule::createNADIconLoader(settings.nendIconKey.c_str(),
+                                        settings.nendIconSpot.c_str());
+    NendIconModule::createNADIconView(at(0.86f, 0.2f));
+    NendIconModule::createNADIconView(at(0.01f, 0.2f));
+    NendIconModule::load();
+    showIconAds();
+
+    chooseStartingView();
+    makeBackGround();
+    return true;
+}
+
+void Escape1GameScene::registerObservers() {
+    pf::NotificationCenter& center = pf::NotificationCenter::get();
+    for (const ObserverRow& row : kObservers) {
+        if (row.handler) {
+            center.addObserver(this, row.name,
+                               [this, handler = row.handler](pf::Ref*) { (this->*handler)(); });
+        } else {
+            center.addObserver(this, row.name,
+                               [this, event = row.event](pf::Ref*) { runEvent(event); });
+        }
+    }
+}
+
+void Escape1GameScene::makeControls() {
+    for (const ControlRow& row : kControls) {
+        pf::MenuItemImage* item = pf::MenuItemImage::create(
+            row.picture, row.picture,
+            [this, handler = row.handler](pf::Ref*) { (this->*handler)(); });
+        if (!item) continue;
+        item->setPosition(at(row.x, row.y));
+        item->setTag(row.tag);
+        pf::Menu* menu = pf::Menu::create({item});
+        if (!menu) continue;
+        menu->setPosition(0, 0);
+        menu->setVisible(row.shown);
+        addChild(menu, kZControls, row.tag);
+    }
+}
+
+void Escape1GameScene::chooseStartingView() {
+    if (storeInt(keys::kStoryProgress, 0) == kOpeningStory) {
+        // The opening sequence fades the first pictures in over a blank backdrop and shows the
+        // controls itself when it ends; the music waits for the story.
+        currentViewName = internViewName(kOpeningBackdrop);
+        showLayout(kFirstView);
+        menuButtonAllOff();
+        runEvent("401a");
+        return;
+    }
+
+    auto decide = [](std::span<const StartRow> rows, int stage) -> const StartRow* {
+        for (const StartRow& row : rows) {
+            if (row.stage != stage) continue;
+            if (!row.flag || storeFlag(row.flag, row.def) == row.when) return &row;
+        }
+        return nullptr;
+    };
+    const StartRow* row = decide(kStartRows, storeInt(keys::kStageProgress, 1));
+    if (row && !row->view) row = decide(kRoom1Rows, 0);
+    if (row) {
+        currentViewName = internViewName(row->view);
+        showLayout(row->view);
+    }
+    pf::Audio::get().playBackgroundMusic(kMusic, true);
+}
+
+void Escape1GameScene::makeBackGround() {
+    pf::Sprite* background = pf::Sprite::create(currentViewName);
+    if (!background) return;
+    background->setPosition(at(0.5f, 0.5f));
+    addChild(background, kZBackground, kTagBackground);
+}
+
+// --- frame operations ----------------------------------------------------------------------
+
+void Escape1GameScene::changeBackGround1(const char* view) {
+    if (!view) return;
+    if (auto* background = dynamic_cast<pf::Sprite*>(getChildByTag(kTagBackground))) {
+        background->setTexture(view);
+    }
+    currentViewName = internViewName(view);
+}
+
+void Escape1GameScene::menuButtonAllOff() {
+    setShown(this, kTagSystemMenuButton, false);
+    setShown(this, kTagItemBoxButton, false);
+    if (mainViewFlag) {
+        menuButtonArrowOff();
+    } else {
+        menuButtonBottomArrowOff();
+    }
+    hideIconAds();
+}
+
+void Escape1GameScene::menuButtonAllOn() {
+    setShown(this, kTagSystemMenuButton, true);
+    setShown(this, kTagItemBoxButton, true);
+    if (mainViewFlag) {
+        menuButtonArrowOn();
+    } else {
+        menuButtonBottomArrowOn();
+    }
+    showIconAds();
+}
+
+void Escape1GameScene::returning() {
+    showIconAds();
+    menuButtonAllOn();
+}
+
+void Escape1GameScene::makeItemFrame() {
+    const OverlayRow& row = overlay(Overlay::ItemPopup);
+    if (pf::Node* popup = getChildByTag(row.tag)) {
+        pf::log("2回目だよ");
+        popup->setVisible(true);
+    } else {
+        pf::log("初回だよ");
+        if (pf::Layer* layer = makeOverlay(row)) addChild(layer, row.z, row.tag);
+    }
+    hideIconAds();
+    menuButtonAllOff();
+}
+
+void Escape1GameScene::makeHelpLayer() {
+    setTouchEnabled(true);
+    const OverlayRow& row = overlay(Overlay::Help);
+    if (pf::Node* help = getChildByTag(row.tag)) {
+        pf::log("再度レイヤー追加");
+        help->setVisible(true);
+    } else {
+        pf::log("新規レイヤー追加");
+        if (pf::Layer* layer = makeOverlay(row)) addChild(layer, row.z, row.tag);
+    }
+    hideIconAds();
+    menuButtonAllOff();
+}
+
+void Escape1GameScene::makeItemSelectedFrame() {
+    if (pf::Node* frame = getChildByTag(kTagSelectedFrame)) {
+        frame->setVisible(true);
+    } else if (pf::Sprite* made = pf::Sprite::create("item_frame2.png")) {
+        made->setPosition(at(0.89f, 0.9f));
+        made->setScale(0.4f);
+        addChild(made, kZSelectedFrame, kTagSelectedFrame);
+    }
+
+    const std::string picture =
+        pf::Store::get().getString(keys::kSelectItem, keys::kNoSelection) + ".png";
+    pf::log("選択してるアイテム：%s", picture.c_str());
+
+    if (auto* item = dynamic_cast<pf::Sprite*>(getChildByTag(kTagSelectedItem))) {
+        item->setTexture(picture);
+        item->setVisible(true);
+    } else if (pf::Sprite* made = pf::Sprite::create(picture)) {
+        made->setPosition(at(0.89f, 0.9f));
+        made->setScale(0.35f);
+        addChild(made, kZSelectedItem, kTagSelectedItem);
+    }
+}
+
+void Escape1GameScene::makeItemSelectedFrameOff() {
+    setShown(this, kTagSelectedFrame, false);
+    setShown(this, kTagSelectedItem, false);
+    pf::Store::get().setString(keys::kSelectItem, keys::kNoSelection);
+}
+
+void Escape1GameScene::sceneChange() {
+    if (pf::Scene* title = makeScene(SceneId::Title)) {
+        pf::Director::get().replaceScene(title, 1.0f);
+    }
+}
+
+// --- buttons -------------------------------------------------------------------------------
+
+void Escape1GameScene::menuButtonOn1() {
+    pf::Audio::get().playEffect(kButtonSound);
+    const OverlayRow& row = overlay(Overlay::SystemMenu);
+    if (pf::Layer* layer = makeOverlay(row)) addChild(layer, row.z, row.tag);
+    hideIconAds();
+    menuButtonAllOff();
+}
+
+void Escape1GameScene::menuButtonOn2() {
+    pf::Audio::get().playEffect(kButtonSound);
+    const OverlayRow& row = overlay(Overlay::ItemBox);
+    if (pf::Node* box = getChildByTag(row.tag)) {
+        // Still here, hidden: it rebuilds its contents for what changed since.
+        box->setVisible(true);
+        pf::log("再度レイヤー追加");
+        pf::NotificationCenter::get().post(kItemBoxRebuild);
+    } else {
+        if (pf::Layer* layer = makeOverlay(row)) addChild(layer, row.z, row.tag);
+        pf::log("新規レイヤー追加");
+    }
+    makeItemSelectedFrameOff();
+    hideIconAds();
+    menuButtonAllOff();
+}
+
+void Escape1GameScene::menuButtonOn3() {
+    arrow(kTagLeftArrow);
+}
+void Escape1GameScene::menuButtonOn4() {
+    arrow(kTagRightArrow);
+}
+void Escape1GameScene::menuButtonOn5() {
+    arrow(kTagBackArrow);
+}
+
+void Escape1GameScene::arrow(int which) {
+    pf::Audio::get().playEffect(kArrowSound);
+    std::optional<NavStep> step;
+    switch (which) {
+        case kTagLeftArrow:
+            step = backGroundLeftChangeImgCalc(currentViewName, flags());
+            break;
+        case kTagRightArrow:
+            step = backGroundRightChangeImgCalc(currentViewName, flags());
+            break;
+        default:
+            step = backGroundBottomChangeImgCalc(currentViewName, returnView, flags());
+            break;
+    }
+    // A key picture or an event picture has no rule: everything stays as it is.
+    if (!step) return;
+    hideLayout(step->hide);
+    showLayout(step->target);
+    if (step->toMainView) {
+        menuButtonBottomArrowOff();
+        menuButtonArrowOn();
+        mainViewFlag = 1;
+    }
+    if (step->clearReturnView) returnView = "";
+    changeBackGround1(step->target);
+}
+
+void Escape1GameScene::menuButtonArrowOn() {
+    setShown(this, kTagLeftArrow, true);
+    setShown(this, kTagRightArrow, true);
+}
+void Escape1GameScene::menuButtonArrowOff() {
+    setShown(this, kTagLeftArrow, false);
+    setShown(this, kTagRightArrow, false);
+}
+void Escape1GameScene::menuButtonBottomArrowOn() {
+    setShown(this, kTagBackArrow, true);
+}
+void Escape1GameScene::menuButtonBottomArrowOff() {
+    setShown(this, kTagBackArrow, false);
+}
+
+// --- layouts -------------------------------------------------------------------------------
+
+void Escape1GameScene::showLayout(std::string_view view) {
+    const ViewRow* row = findView(view);
+    if (!row) return;
+    for (const LayoutElement& element : row->layout) {
+        if (pf::Node* existing = getChildByTag(element.tag)) {
+            // Made by this or a sibling layout: its geometry stays as first made.
+            if (element.kind == ElementKind::Picture && element.opacity.everyShow) {
+                existing->setOpacity(elementOpacity(element, flags(), numbers()));
+            }
+            existing->setVisible(true);
+            existing->setLocalZOrder(kLayoutShownZ);
+            continue;
+        }
+        pf::Sprite* sprite = element.kind == ElementKind::Hotspot
+                                 ? pf::Sprite::createBlank(hotspotTextureRect(element))
+                                 : pf::Sprite::create(element.file);
+        if (!sprite) continue;
+        sprite->setAnchorPoint(pf::Vec2(element.anchorX, element.anchorY));
+        sprite->setPosition(kViewWidth * element.x, kViewHeight * element.y);
+        if (element.rotation != 0) sprite->setRotation(element.rotation);
+        sprite->setOpacity(elementOpacity(element, flags(), numbers()));
+        const int z = element.kind == ElementKind::Hotspot ? kLayoutShownZ : element.firstZ;
+        addChild(sprite, z, element.tag);
+    }
+}
+
+void Escape1GameScene::hideLayout(std::string_view view) {
+    for (const LayoutElement& element : layoutOf(view)) {
+        pf::Node* existing = getChildByTag(element.tag);
+        if (!existing) continue;
+        existing->setVisible(false);
+        existing->setLocalZOrder(kLayoutHiddenZ);
+    }
+}
+
+bool Escape1GameScene::layoutOperation(std::string_view operation) {
+    const std::optional<LayoutCall> call = findLayoutOperation(operation);
+    if (!call) return false;
+    if (call->show) {
+        showLayout(call->view->name);
+    } else {
+        hideLayout(call->view->name);
+    }
+    return true;
+}
+
+std::string Escape1GameScene::inspect(std::string_view key) const {
+    if (key == "view") return currentViewName ? currentViewName : "";
+    return {};
+}

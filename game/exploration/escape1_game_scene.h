@@ -1,0 +1,105 @@
+// The scene in which the game is played: the frame and controls, the views and their hotspots,
+// touch dispatch, arrows and story events. Its parts live in separate files:
+//   escape1_game_scene.cpp  creation, controls, overlays, layouts, arrows, selected-item frame
+//   escape1_dispatch.cpp    the touch rule interpreter
+//   escape1_events.cpp      the story event interpreter, puzzle checks, opening sequence
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/layer.h"
+
+namespace pf {
+class Scene;
+class Sprite;
+}  // namespace pf
+
+// A view or picture name kept as a program constant: the scene's current view and return view
+// only ever point at such strings. Interns names that are formed at run time (key pictures).
+const char* internViewName(std::string_view name);
+
+class Escape1GameScene : public pf::Layer {
+public:
+    static Escape1GameScene* create();
+    static pf::Scene* scene();
+    bool init() override;
+    ~Escape1GameScene() override;
+
+    // Touch began runs one dispatch pass and always claims the touch.
+    bool onTouchBegan(const pf::Touch& touch) override;
+    void onTouchMoved(const pf::Touch& touch) override;
+    void onTouchEnded(const pf::Touch& touch) override;
+    // "view" gives the current view name (the headless runner's expect-view).
+    std::string inspect(std::string_view key) const override;
+
+    // --- frame and controls --------------------------------------------------
+    void makeBackGround();
+    void changeBackGround1(const char* view);
+    void menuButtonAllOff();
+    void menuButtonAllOn();
+    void returning();
+    void makeItemFrame();
+    void makeHelpLayer();
+    void makeItemSelectedFrame();
+    void makeItemSelectedFrameOff();
+    void sceneChange();
+    void menuButtonOn1();  // system menu
+    void menuButtonOn2();  // item box
+    void menuButtonOn3();  // left arrow
+    void menuButtonOn4();  // right arrow
+    void menuButtonOn5();  // back arrow
+    void menuButtonArrowOn();
+    void menuButtonArrowOff();
+    void menuButtonBottomArrowOn();
+    void menuButtonBottomArrowOff();
+
+    // --- layouts ---------------------------------------------------------------
+    // makeRiddleBg… / makeNonRiddleBg… of a view, by view name; unknown views do nothing.
+    void showLayout(std::string_view view);
+    void hideLayout(std::string_view view);
+    // By operation name ("makeRiddleBg4_1_2a"); false when there is no such operation.
+    bool layoutOperation(std::string_view operation);
+
+    // --- story events ------------------------------------------------------------
+    void makeFadeOutBackGround(const char* view);
+    void makeMessage1();
+    // Runs the event operation "makeEscapeEvent" + name ("404", "401a",
+    // "1aChangeBackGround"); false (with a log line) when there is none.
+    bool runEvent(std::string_view name);
+    // Step forms shared by events and dispatch.
+    void lock();    // clear the selection, hide the controls, touch off
+    void unlock();  // touch on, then returning
+
+    // --- touch dispatch ----------------------------------------------------------
+    // One pass for a point in design coordinates.
+    void dispatchTouch(pf::Vec2 point);
+
+    // --- fields, in declared order (read and written by dispatch and events) -----
+    std::uint8_t mainViewFlag = 1;
+    int animationStep = 0;
+    int organKey = 0;
+    int organStage = 0;
+    int sequenceButton = 0;
+    int sequenceStage = 0;
+    float clockAngle = 0;
+    std::uint8_t clockClockwise = 1;
+    std::uint8_t clockSequenceCorrect = 0;
+    std::uint8_t clockMoved = 0;
+    int clockHour = 0;
+    int clockStage = 0;
+    std::array<int, 3> riddle1{};
+    std::array<int, 4> riddle5{};
+    std::array<int, 6> riddle6{};
+    std::array<int, 5> riddle3{};
+    const char* currentViewName = "bg4-1.png";
+    const char* returnView = "";
+
+private:
+    void registerObservers();
+    void makeControls();
+    void chooseStartingView();
+    void arrow(int which);
+};
