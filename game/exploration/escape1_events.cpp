@@ -21,10 +21,8 @@ namespace {
 using events::Op;
 using events::Step;
 
-constexpr int kTagBackground = 2;
-constexpr int kZBackground = 4;
-constexpr int kTagMessageLayer = 15;
-constexpr int kZMessageLayer = 17;
+constexpr int kTagBackground = Escape1GameScene::kTagBackground;
+constexpr int kZBackground = Escape1GameScene::kZBackground;
 constexpr float kFadeSeconds = 1.0f;
 constexpr float kFrameInterval = 1.0f;
 constexpr float kPlacementSeconds = 1.0f;
@@ -34,12 +32,6 @@ constexpr char kReturnMessage[] = "Escape1NovelLayerreturnMessage";
 // Timers of the two checks that judge a press a moment after it.
 constexpr char kOrganTimer[] = "makeEscapeEvent404check";
 constexpr char kSequenceTimer[] = "makeEscapeEvent424check";
-
-// The message layer is not in this build yet: the scene carries on without it.
-pf::Layer* makeNovelLayer() {
-    pf::log("Escape1NovelLayer is not in this build");
-    return nullptr;
-}
 
 pf::Store& store() {
     return pf::Store::get();
@@ -524,12 +516,13 @@ void Escape1GameScene::makeFadeOutBackGround(const char* view) {
 
 void Escape1GameScene::makeMessage1() {
     setTouchEnabled(true);
-    if (pf::Node* layer = getChildByTag(kTagMessageLayer)) {
+    const OverlaySlot& slot = overlaySlot(Overlay::Message);
+    if (pf::Node* layer = getChildByTag(slot.tag)) {
         pf::log("2回目だよ");
         layer->setVisible(true);
         pf::NotificationCenter::get().post(kReturnMessage);
         return;
     }
     pf::log("初回だよ");
-    if (pf::Layer* layer = makeNovelLayer()) addChild(layer, kZMessageLayer, kTagMessageLayer);
+    if (pf::Layer* layer = makeOverlay(Overlay::Message)) addChild(layer, slot.z, slot.tag);
 }

@@ -26,8 +26,8 @@
 namespace {
 
 // Tags and z of the frame's own children.
-constexpr int kTagBackground = 2;
-constexpr int kZBackground = 4;
+constexpr int kTagBackground = Escape1GameScene::kTagBackground;
+constexpr int kZBackground = Escape1GameScene::kZBackground;
 constexpr int kTagSystemMenuButton = 3;
 constexpr int kTagItemBoxButton = 4;
 constexpr int kTagLeftArrow = 5;
@@ -112,38 +112,17 @@ constexpr ControlRow kControls[] = {
     {kTagBackArrow, "arrow_bottom.png", 0.075f, 0.283f, &Escape1GameScene::menuButtonOn5, false},
 };
 
-// The overlays the frame opens. Those whose class is not in this build yet are noted in the log
-// and the scene carries on without them.
-enum class Overlay { SystemMenu, ItemBox, Help, ItemPopup };
-struct OverlayRow {
-    Overlay id;
-    const char* name;
-    int tag;
-    int z;
-    pf::Layer* (*make)();  // null: not in this build yet
-};
-constexpr OverlayRow kOverlays[] = {
+using Overlay = Escape1GameScene::Overlay;
+
+// The overlays the scene opens, with their tags and z.
+constexpr Escape1GameScene::OverlaySlot kOverlays[] = {
     {Overlay::SystemMenu, "MenuGame1Layer", 8, 15, nullptr},
     {Overlay::ItemBox, "MenuGame2Layer", 9, 15, nullptr},
     {Overlay::Help, "HelpLayer", 12, 15, nullptr},
+    {Overlay::Message, "Escape1NovelLayer", 15, 17, nullptr},
     {Overlay::ItemPopup, "ItemStatusLayer", 23, 16,
      []() -> pf::Layer* { return ItemStatusLayer::create(); }},
 };
-
-const OverlayRow& overlay(Overlay id) {
-    for (const OverlayRow& row : kOverlays) {
-        if (row.id == id) return row;
-    }
-    return kOverlays[0];
-}
-
-pf::Layer* makeOverlay(const OverlayRow& row) {
-    if (!row.make) {
-        pf::log("%s is not in this build", row.name);
-        return nullptr;
-    }
-    return row.make();
-}
 
 // The first view of a continued game. The rows of the stored stage are tried in order; the first
 // without a flag, or whose flag reads `when`, decides. A null view defers to kRoom1Rows.
@@ -370,13 +349,13 @@ void Escape1GameScene::returning() {
 }
 
 void Escape1GameScene::makeItemFrame() {
-    const OverlayRow& row = overlay(Overlay::ItemPopup);
+    const OverlaySlot& row = overlaySlot(Overlay::ItemPopup);
     if (pf::Node* popup = getChildByTag(row.tag)) {
         pf::log("2回目だよ");
         popup->setVisible(true);
     } else {
         pf::log("初回だよ");
-        if (pf::Layer* layer = makeOverlay(row)) addChild(layer, row.z, row.tag);
+        if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
     }
     hideIconAds();
     menuButtonAllOff();
@@ -384,13 +363,13 @@ void Escape1GameScene::makeItemFrame() {
 
 void Escape1GameScene::makeHelpLayer() {
     setTouchEnabled(true);
-    const OverlayRow& row = overlay(Overlay::Help);
+    const OverlaySlot& row = overlaySlot(Overlay::Help);
     if (pf::Node* help = getChildByTag(row.tag)) {
         pf::log("再度レイヤー追加");
         help->setVisible(true);
     } else {
         pf::log("新規レイヤー追加");
-        if (pf::Layer* layer = makeOverlay(row)) addChild(layer, row.z, row.tag);
+        if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
     }
     hideIconAds();
     menuButtonAllOff();
@@ -435,22 +414,22 @@ void Escape1GameScene::sceneChange() {
 
 void Escape1GameScene::menuButtonOn1() {
     pf::Audio::get().playEffect(kButtonSound);
-    const OverlayRow& row = overlay(Overlay::SystemMenu);
-    if (pf::Layer* layer = makeOverlay(row)) addChild(layer, row.z, row.tag);
+    const OverlaySlot& row = overlaySlot(Overlay::SystemMenu);
+    if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
     hideIconAds();
     menuButtonAllOff();
 }
 
 void Escape1GameScene::menuButtonOn2() {
     pf::Audio::get().playEffect(kButtonSound);
-    const OverlayRow& row = overlay(Overlay::ItemBox);
+    const OverlaySlot& row = overlaySlot(Overlay::ItemBox);
     if (pf::Node* box = getChildByTag(row.tag)) {
         // Still here, hidden: it rebuilds its contents for what changed since.
         box->setVisible(true);
         pf::log("再度レイヤー追加");
         pf::NotificationCenter::get().post(kItemBoxRebuild);
     } else {
-        if (pf::Layer* layer = makeOverlay(row)) addChild(layer, row.z, row.tag);
+        if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
         pf::log("新規レイヤー追加");
     }
     makeItemSelectedFrameOff();
@@ -561,4 +540,20 @@ bool Escape1GameScene::layoutOperation(std::string_view operation) {
 std::string Escape1GameScene::inspect(std::string_view key) const {
     if (key == "view") return currentViewName ? currentViewName : "";
     return {};
+}
+
+const Escape1GameScene::OverlaySlot& Escape1GameScene::overlaySlot(Overlay id) {
+    for (const OverlaySlot& row : kOverlays) {
+        if (row.id == id) return row;
+    }
+    return kOverlays[0];
+}
+
+pf::Layer* Escape1GameScene::makeOverlay(Overlay id) {
+    const OverlaySlot& row = overlaySlot(id);
+    if (!row.make) {
+        pf::log("%s is not in this build", row.name);
+        return nullptr;
+    }
+    return row.make();
 }

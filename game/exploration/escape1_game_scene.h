@@ -22,7 +22,7 @@ class Sprite;
 const char* internViewName(std::string_view name);
 
 class Escape1GameScene : public pf::Layer {
-public:
+  public:
     static Escape1GameScene* create();
     static pf::Scene* scene();
     bool init() override;
@@ -55,6 +55,23 @@ public:
     void menuButtonArrowOff();
     void menuButtonBottomArrowOn();
     void menuButtonBottomArrowOff();
+
+    // --- children shared by the scene's parts ------------------------------------
+    static constexpr int kTagBackground = 2;
+    static constexpr int kZBackground = 4;
+    // The overlay layers, each at its own tag and z, made through one table. make is null while
+    // the overlay's class is not in this build; the scene then logs and carries on without it.
+    enum class Overlay { SystemMenu, ItemBox, Help, Message, ItemPopup };
+    struct OverlaySlot {
+        Overlay id;
+        const char* name;
+        int tag;
+        int z;
+        pf::Layer* (*make)();
+    };
+    static const OverlaySlot& overlaySlot(Overlay id);
+    // A new overlay layer, or null (with a log line) when there is none in this build.
+    static pf::Layer* makeOverlay(Overlay id);
 
     // --- layouts ---------------------------------------------------------------
     // makeRiddleBg… / makeNonRiddleBg… of a view, by view name; unknown views do nothing.
@@ -97,7 +114,7 @@ public:
     const char* currentViewName = "bg4-1.png";
     const char* returnView = "";
 
-private:
+  private:
     void registerObservers();
     void makeControls();
     void chooseStartingView();
