@@ -1,0 +1,90 @@
+// assetgen: makes the default asset pack.
+//   assetgen --manifest FILE --out DIR [--stamp FILE] [--font FILE] [--lame PROGRAM]
+//            [--threads N] [--no-tables]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "tools/assetgen/assetgen.h"
+
+namespace {
+
+bool readText(const std::string& path, std::string& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    std::ostringstream s;
+    s << f.rdbuf();
+    out = std::move(s).str();
+    return true;
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: assetgen --manifest FILE --out DIR [--stamp FILE] [--font FILE]\n"
+                 "                [--lame PROGRAM] [--threads N] [--no-tables]\n");
+    return 2;
+}
+
+int run(int argc, char** argv) {
+    assetgen::Options opts;
+    std::string manifestPath;
+    bool tables = true;
+    std::string threads;
+    const std::pair<const char*, std::string*> valued[] = {
+        {"--manifest", &manifestPath}, {"--out", &opts.outDir}, {"--stamp", &opts.stampFile},
+        {"--font", &opts.labelFont},   {"--lame", &opts.lame},  {"--threads", &threads}};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--no-tables") {
+            tables = false;
+            continue;
+        }
+        bool known = false;
+        for (const auto& [flag, into] : valued) {
+            if (arg != flag) continue;
+            if (i + 1 >= argc) return usage();
+            *into = argv[++i];
+            known = true;
+        }
+        if (!known) return usage();
+    }
+    if (!threads.empty())
+        opts.threads = static_cast<unsigned>(std::strtoul(threads.c_str(), nullptr, 10));
+    if (manifestPath.empty() || opts.outDir.empty()) return usage();
+
+    std::string manifestText;
+    if (!readText(manifestPath, manifestText)) {
+        std::fprintf(stderr, "assetgen: cannot read %s\n", manifestPath.c_str());
+        return 1;
+    }
+    std::vector<std::string> errors;
+    auto manifest = assetgen::parseManifest(manifestText, errors);
+    // A mangled manifest gives an error a line; the first few say enough.
+    constexpr size_t kShown = 20;
+    for (size_t i = 0; i < errors.size() && i < kShown; ++i) {
+        std::fprintf(stderr, "assetgen: %s\n", errors[i].c_str());
+    }
+    if (errors.size() > kShown) {
+        std::fprintf(stderr, "assetgen: ... and %zu more\n", errors.size() - kShown);
+    }
+    if (!errors.empty()) return 1;
+
+    const auto pack = assetgen::assemblePack(
+        std::move(manifest), tables ? assetgen::touchRuleCaptions() : assetgen::Captions{}, tables);
+    const assetgen::Report r = assetgen::generate(pack, opts);
+    for (const std::string& e : r.errors) std::fprintf(stderr, "assetgen: %s\n", e.c_str());
+    std::printf("assetgen: %d files in %s: %d written, %d unchanged, %d removed, %.2f s\n", r.total,
+                opts.outDir.c_str(), r.written, r.unchanged, r.removed, r.seconds);
+    return r.errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run(argc, argv);
+}
