@@ -5,7 +5,7 @@
 
 namespace host {
 
-int runHost(int argc, char** argv, const AppFactory& makeApp) {
+int runHost(int argc, char** argv, const AppFactory& makeApp, const Prepare& prepare) {
     Options options;
     std::string error;
     bool help = false;
@@ -17,6 +17,7 @@ int runHost(int argc, char** argv, const AppFactory& makeApp) {
         std::printf("%s", usage(argv[0]).c_str());
         return kOk;
     }
+    if (prepare && !prepare(options)) return kFailed;
     return options.headless ? runHeadless(options, makeApp) : runDesktop(options, makeApp);
 }
 

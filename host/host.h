@@ -32,8 +32,12 @@ std::string usage(const char* program);
 std::string defaultSavePath();
 std::string defaultAssetsDir();
 
-// main(): parse, start the platform, run the window or the script, shut down.
-int runHost(int argc, char** argv, const AppFactory& makeApp);
+// Runs before the platform starts (settings); false (after printing why) stops the start with
+// nothing touched.
+using Prepare = std::function<bool(const Options&)>;
+
+// main(): parse, prepare, start the platform, run the window or the script, shut down.
+int runHost(int argc, char** argv, const AppFactory& makeApp, const Prepare& prepare = {});
 
 // The two hosts, once options are parsed. Both start and stop the platform themselves.
 int runDesktop(const Options& options, const AppFactory& makeApp);

@@ -8,17 +8,19 @@
 #include "host/host.h"
 
 int main(int argc, char** argv) {
-    return host::runHost(
-        argc, argv, [](const host::Options& options) -> std::unique_ptr<pf::Application> {
-            if (!options.config.empty()) {
-                std::string error;
-                if (!Settings::current().load(options.config, &error)) {
-                    std::fprintf(stderr, "tollmere: bad settings: %s\n", error.c_str());
-                    return nullptr;
-                }
-            }
-            // Headless runs never start a browser; the log line and the trace tell what was asked.
-            if (!options.headless) OriginalAndroidService::setPageOpener(openPageWithDesktopOpener);
-            return std::make_unique<AppDelegate>();
-        });
+    auto prepare = [](const host::Options& options) {
+        if (options.config.empty()) return true;
+        std::string error;
+        if (!Settings::current().load(options.config, &error)) {
+            std::fprintf(stderr, "tollmere: bad settings: %s\n", error.c_str());
+            return false;
+        }
+        return true;
+    };
+    auto makeApp = [](const host::Options& options) -> std::unique_ptr<pf::Application> {
+        // Headless runs never start a browser; the log line and the trace tell what was asked.
+        if (!options.headless) OriginalAndroidService::setPageOpener(openPageWithDesktopOpener);
+        return std::make_unique<AppDelegate>();
+    };
+    return host::runHost(argc, argv, makeApp, prepare);
 }
