@@ -158,6 +158,19 @@ int runDesktop(const Options& options, const AppFactory& makeApp) {
                      SDL_GetError());
         return kFailed;
     }
+    // SDL falls back to drivers that show nothing; without a real display say so, unless the
+    // user chose the driver.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!chosen || !*chosen) &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+         SDL_strcmp(driver, "evdev") == 0)) {
+        std::fprintf(stderr,
+                     "tollmere: no display. To play without a window, run with "
+                     "--headless --script FILE.\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return kFailed;
+    }
     std::unique_ptr<SDL_Window, WindowDeleter> window(
         SDL_CreateWindow("Tollmere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 854 * 2,
                          480 * 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
