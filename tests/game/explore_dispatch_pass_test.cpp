@@ -187,7 +187,7 @@ TEST_F(DispatchTest, TheEndingLeavesForTheStoryScene) {
     EXPECT_EQ(store().getInt("storyProgress", 0), 3);
     EXPECT_FALSE(s->isTouchEnabled());
     EXPECT_FALSE(pf::Audio::get().isBackgroundMusicPlaying());
-    EXPECT_TRUE(logged("ad nend-icon hideNADIconView"));
+    EXPECT_TRUE(mentioned("ad nend-icon hideNADIconView"));
 }
 
 TEST_F(DispatchTest, ATapOnNoHotspotOrOnAViewWithoutRulesChangesNothingAndIsClaimed) {

@@ -198,7 +198,7 @@ TEST_F(DispatchTest, TheClockTurnsOnlyInStageThreeWhileUnsolved) {
         EXPECT_FLOAT_EQ(s->getChildByTag(140)->getRotation(), c.angle);
         EXPECT_EQ(s->clockMoved, turned ? 1 : 0);
         EXPECT_EQ(s->clockStage, turned ? 1 : 0);
-        EXPECT_EQ(logged(std::to_string(c.hour) + "時"), turned);
+        EXPECT_EQ(mentioned(std::to_string(c.hour) + "時"), turned);
         if (turned) {
             EXPECT_EQ(pf::Audio::get().lastEffect(), "se_riddle101.mp3");
         }

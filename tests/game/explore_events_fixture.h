@@ -2,46 +2,30 @@
 // every log line kept together with the virtual time it was written at.
 #pragma once
 
-#include <cmath>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "game/exploration/escape1_game_scene.h"
-#include "game/state/init_user_service.h"
-#include "platform/audio.h"
 #include "platform/director.h"
-#include "platform/engine.h"
 #include "platform/layer.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
-#include "state_fixture.h"
+#include "scene_fixture.h"
 
-class EventsTest : public StateTest {
+class EventsTest : public SceneTest {
   protected:
-    static constexpr float kFrame = 1.0f / 60;
+    EventsTest() : SceneTest({}, false) {}
 
     void SetUp() override {
-        StateTest::SetUp();
-        pf::EngineOptions options;
-        options.silentAudio = true;
-        ASSERT_TRUE(pf::engineInit(options));
+        SceneTest::SetUp();
         pf::setTracing(true);
-        listener_ = pf::addLogListener([this](std::string_view line) {
-            lines_.push_back({clock_, std::string(line)});
-        });
-        InitUserService::create()->UserFirstInit();
-        store().setBool(keys::kMember, true);
-        store().setInt(keys::kStoryProgress, 0);
+        freshGame();
     }
 
     void TearDown() override {
-        pf::Director::get().reset();
-        pf::Audio::get().stopBackgroundMusic();
-        pf::removeLogListener(listener_);
         pf::setTracing(false);
-        StateTest::TearDown();
+        SceneTest::TearDown();
     }
 
     // Creates and runs the scene; times are then counted from its creation.
@@ -58,7 +42,7 @@ class EventsTest : public StateTest {
     double now() const { return pf::Director::get().getTotalTime() - start_; }
 
     // Lines written inside a frame count at its end, when its time has come.
-    void tick(int frames = 1) {
+    void tick(int frames = 1) override {
         for (int i = 0; i < frames; ++i) {
             clock_ = pf::Director::get().getTotalTime() + kFrame;
             pf::Director::get().tick(kFrame);
@@ -86,25 +70,18 @@ class EventsTest : public StateTest {
         return bg && bg->getTexture() ? bg->getTexture()->name() : std::string();
     }
 
-    // A touch that begins and ends at the centre of the child's box, through the whole delivery.
+    // A tap at the centre of the child's box.
     void tapTag(int tag) {
         pf::Node* node = scene_->getChildByTag(tag);
         ASSERT_NE(node, nullptr) << "no child " << tag;
-        pf::Rect box =
-            node->getParent()->nodeToWorldTransform().applyToRect(node->getBoundingBox());
-        pf::Vec2 at(box.midX(), box.midY());
-        pf::Touch touch{0, at, at};
-        auto& touches = pf::Director::get().getTouchDispatcher();
-        touches.touchBegan(touch);
-        touches.touchEnded(touch);
-        tick();
+        tap(centre(node));
     }
 
     // Lines containing `text`, with the times they were written (since the scene's creation).
     std::vector<double> timesOf(std::string_view text) const {
         std::vector<double> times;
-        for (const auto& [at, line] : lines_) {
-            if (line.find(text) != std::string::npos) times.push_back(at - start_);
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (lines_[i].find(text) != std::string::npos) times.push_back(times_[i] - start_);
         }
         return times;
     }
@@ -113,19 +90,25 @@ class EventsTest : public StateTest {
     std::vector<std::string> effects() const {
         constexpr std::string_view kPlay = "audio playEffect ";
         std::vector<std::string> out;
-        for (const auto& entry : lines_) {
-            const auto at = entry.second.find(kPlay);
-            if (at != std::string::npos) out.push_back(entry.second.substr(at + kPlay.size()));
+        for (const std::string& line : lines_) {
+            const auto at = line.find(kPlay);
+            if (at != std::string::npos) out.push_back(line.substr(at + kPlay.size()));
         }
         return out;
     }
-    void clearLog() { lines_.clear(); }
-
-    std::vector<std::pair<double, std::string>> lines_;
+    void clearLog() {
+        lines_.clear();
+        times_.clear();
+    }
 
   private:
+    void keepLine(std::string_view line) override {
+        SceneTest::keepLine(line);
+        times_.push_back(clock_);
+    }
+
+    std::vector<double> times_;  // when each of lines_ was written
     Escape1GameScene* scene_ = nullptr;
     double start_ = 0;
     double clock_ = 0;
-    int listener_ = 0;
 };

@@ -10,7 +10,6 @@
 
 #include "game/exploration/escape1_game_scene.h"
 #include "game/exploration/views_data.h"
-#include "game/state/init_user_service.h"
 #include "game/state/keys.h"
 #include "platform/log.h"
 #include "platform/notification.h"
@@ -23,9 +22,7 @@ class FrameTest : public ShellTest {
 
     void SetUp() override {
         ShellTest::SetUp();
-        if (InitUserService* s = InitUserService::create()) s->UserFirstInit();
-        store().setBool(keys::kMember, true);
-        store().setInt(keys::kStoryProgress, 0);
+        freshGame();
         pf::setTracing(true);
     }
     void TearDown() override {

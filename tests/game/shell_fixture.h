@@ -5,12 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,15 +13,13 @@
 
 #include "game/app/settings.h"
 #include "game/state/init_user_service.h"
-#include "platform/assets.h"
-#include "platform/audio.h"
 #include "platform/director.h"
-#include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/layer.h"
-#include "platform/log.h"
 #include "platform/menu.h"
-#include "state_fixture.h"
+#include "platform/store.h"
+#include "scene_fixture.h"
+#include "tests/support/loopback_server.h"
 
 namespace shell {
 
@@ -47,20 +40,10 @@ inline std::vector<char> pngBytes(int w, int h, Uint32 rgba) {
     return out;
 }
 
-// A loopback port that nothing listens on (bound once, then let go).
+// A loopback port that nothing listens on, kept bound for the whole process.
 inline int closedPort() {
-    static int port = [] {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        bind(fd, reinterpret_cast<sockaddr*>(&addr), len);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        close(fd);
-        return int(ntohs(addr.sin_port));
-    }();
-    return port;
+    static const testnet::RefusedPort port;
+    return port.port();
 }
 
 // The store as comparable data: key -> (type, value).
@@ -89,35 +72,22 @@ inline Entries withFirstRun(Entries e) {
 
 }  // namespace shell
 
-class ShellTest : public StateTest {
+class ShellTest : public SceneTest {
   protected:
-    static constexpr float kFrame = 1.0f / 60;
+    ShellTest() : SceneTest(assetDir()) {}
 
     void SetUp() override {
-        StateTest::SetUp();
-        pf::EngineOptions options;
-        options.silentAudio = true;
-        options.waitForHttp = true;
-        ASSERT_TRUE(pf::engineInit(options));
-        pf::HttpClient::get().setWaitForResponses(true);
-        pf::Assets::get().setSearchPaths({assetDir()});
+        SceneTest::SetUp();
         Settings::current().server = "http://127.0.0.1:" + std::to_string(shell::closedPort());
-        listener_ = pf::addLogListener([this](std::string_view l) { lines_.emplace_back(l); });
     }
 
     void TearDown() override {
         // Answers still in flight hold their layers; let them go before the scenes end.
         pf::HttpClient::get().dispatchResponses(true);
-        pf::Director::get().reset();
-        pf::Audio::get().stopBackgroundMusic();
-        pf::removeLogListener(listener_);
-        StateTest::TearDown();
+        SceneTest::TearDown();
     }
 
-    static void tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) pf::Director::get().tick(kFrame);
-    }
-    static void run(pf::Scene* scene) {
+    void run(pf::Scene* scene) {
         ASSERT_NE(scene, nullptr);
         pf::Director::get().runWithScene(scene);
         tick();
@@ -136,38 +106,12 @@ class ShellTest : public StateTest {
         return findItem(pf::Director::get().getRunningScene(), tag);
     }
 
-    static void tap(pf::Vec2 at) {
-        pf::Touch t{0, at, at};
-        auto& touches = pf::Director::get().getTouchDispatcher();
-        touches.touchBegan(t);
-        touches.touchEnded(t);
-        tick();
-    }
-    static pf::Vec2 centre(const pf::Node* node) {
-        pf::Rect box =
-            node->getParent()->nodeToWorldTransform().applyToRect(node->getBoundingBox());
-        return pf::Vec2(box.midX(), box.midY());
-    }
     // Taps where the item is, so the tap goes through the whole touch delivery.
-    static void tapItem(int tag) {
+    void tapItem(int tag) {
         pf::MenuItem* it = item(tag);
         ASSERT_NE(it, nullptr) << "no item " << tag;
         tap(centre(it));
     }
-
-    int linesStartingWith(std::string_view prefix) const {
-        int n = 0;
-        for (const auto& l : lines_) n += l.starts_with(prefix) ? 1 : 0;
-        return n;
-    }
-    bool logged(std::string_view line) const {
-        for (const auto& l : lines_) {
-            if (l == line) return true;
-        }
-        return false;
-    }
-
-    std::vector<std::string> lines_;
 
   private:
     static pf::MenuItem* findItem(pf::Node* node, int tag) {
@@ -179,39 +123,18 @@ class ShellTest : public StateTest {
         return nullptr;
     }
 
-    // Pictures for the title and its popup, made once per process and removed at its end.
-    struct TempDir {
-        std::string path;
-        ~TempDir() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
+    // Pictures for the title and its popup.
     static const std::string& assetDir() {
-        static TempDir dir{[] {
-            auto path = std::filesystem::path(::testing::TempDir()) /
-                        ("tollmere-shell-assets-" + std::to_string(getpid()));
-            std::filesystem::create_directories(path);
-            const struct {
-                const char* name;
-                int w, h;
-            } pictures[] = {
-                {"background0.png", 854, 480}, {"background_title.png", 400, 200},
-                {"titlebutton1.png", 200, 50}, {"titlebutton2.png", 200, 50},
-                {"titlebutton3.png", 200, 50}, {"popupbackground.png", 500, 250},
-                {"button_ok2.png", 120, 50},   {"button_no2.png", 120, 50},
-            };
-            for (const auto& p : pictures) {
-                std::vector<char> png = shell::pngBytes(p.w, p.h, 0x808080ff);
-                FILE* f = std::fopen((path / p.name).c_str(), "wb");
-                if (!f) continue;
-                std::fwrite(png.data(), 1, png.size(), f);
-                std::fclose(f);
-            }
-            return path.string();
-        }()};
-        return dir.path;
+        static const scenetest::PictureDir dir("shell", {
+                                                            {"background0.png", 854, 480},
+                                                            {"background_title.png", 400, 200},
+                                                            {"titlebutton1.png", 200, 50},
+                                                            {"titlebutton2.png", 200, 50},
+                                                            {"titlebutton3.png", 200, 50},
+                                                            {"popupbackground.png", 500, 250},
+                                                            {"button_ok2.png", 120, 50},
+                                                            {"button_no2.png", 120, 50},
+                                                        });
+        return dir.path();
     }
-
-    int listener_ = 0;
 };

@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 
-#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/scenes/splash_scenes.h"
 #include "game/scenes/title_scene.h"
 #include "game/state/keys.h"
 #include "shell_fixture.h"
+#include "tests/support/loopback_server.h"
 
 namespace {
 
@@ -23,106 +21,53 @@ constexpr char kAd2[] = "/originalad/img/tollmeread2a.png";
 
 using Bodies = std::map<std::string, std::string>;
 
-// The maker's server on 127.0.0.1: fixed bodies by path, one connection at a time. A request
-// for `held` is kept unanswered until `first` has been answered, so the two pictures come back
-// in a known order. It gives up by itself after a few seconds.
+// The maker's server: fixed bodies by path. A request for `held` is kept unanswered until
+// `first` has been answered, so the two pictures come back in a known order. It gives up by
+// itself after a few seconds.
 class MakerServer {
   public:
     MakerServer(Bodies bodies, std::string first = {}, std::string held = {})
-        : bodies_(std::move(bodies)), first_(std::move(first)), held_(std::move(held)) {
-        listen_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (bind(listen_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-            listen(listen_, 8) != 0 ||
-            getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-            ADD_FAILURE() << "maker server cannot listen";
-            return;
-        }
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~MakerServer() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        close(listen_);
-    }
-    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+        : bodies_(std::move(bodies)), first_(std::move(first)), held_(std::move(held)) {}
+    std::string address() const { return server_.url(); }
     std::vector<std::string> answered() const {
         std::lock_guard lock(mutex_);
         return answered_;
     }
 
   private:
-    void serve() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!stop_ && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{listen_, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0) continue;
-            int fd = accept(listen_, nullptr, nullptr);
-            if (fd < 0) continue;
-            std::string path = readPath(fd);
-            if (path == held_ && !firstDone_) {
-                waiting_.emplace_back(fd, path);
-                continue;
-            }
-            answer(fd, path);
-            if (path == first_) {
-                firstDone_ = true;
-                for (auto& [wfd, wpath] : waiting_) answer(wfd, wpath);
-                waiting_.clear();
-            }
+    void serve(testnet::LoopbackServer& server, int fd, const std::string& path) {
+        if (path == held_ && !firstDone_) {
+            server.hold(fd);
+            return;
         }
-        // Giving up: whoever still waits gets the connection closed rather than a hang.
-        for (auto& [fd, path] : waiting_) close(fd);
-        waiting_.clear();
-    }
-    static std::string readPath(int fd) {
-        std::string request;
-        char buf[1024];
-        while (request.find("\r\n\r\n") == std::string::npos && request.size() < 8192) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 2000) <= 0) break;
-            ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            request.append(buf, std::size_t(n));
+        answer(fd, path);
+        if (path == first_) {
+            firstDone_ = true;
+            for (int waiting : server.release()) answer(waiting, held_);
         }
-        auto start = request.find(' ');
-        if (start == std::string::npos) return {};
-        auto end = request.find(' ', start + 1);
-        return request.substr(start + 1, end - start - 1);
     }
     void answer(int fd, const std::string& path) {
         auto it = bodies_.find(path);
         std::string body = it == bodies_.end() ? "not here" : it->second;
         std::string status = it == bodies_.end() ? "404 Not Found" : "200 OK";
-        std::string reply = "HTTP/1.1 " + status +
-                            "\r\nContent-Length: " + std::to_string(body.size()) +
-                            "\r\nConnection: close\r\n\r\n" + body;
         {
             std::lock_guard lock(mutex_);
             answered_.push_back(path);
         }
-        for (std::size_t sent = 0; sent < reply.size();) {
-            ssize_t n = send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += std::size_t(n);
-        }
-        close(fd);
+        testnet::reply(fd, "HTTP/1.1 " + status +
+                               "\r\nContent-Length: " + std::to_string(body.size()) +
+                               "\r\nConnection: close\r\n\r\n" + body);
     }
 
     std::map<std::string, std::string> bodies_;
     std::string first_, held_;
-    int listen_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
     bool firstDone_ = false;
-    std::vector<std::pair<int, std::string>> waiting_;
     mutable std::mutex mutex_;
     std::vector<std::string> answered_;
+    // Last, so that it stops before the rest goes.
+    testnet::LoopbackServer server_{
+        [this](testnet::LoopbackServer& s, int fd, const std::string& path) { serve(s, fd, path); },
+        std::chrono::seconds(10)};
 };
 
 std::string picture(Uint32 rgba) {

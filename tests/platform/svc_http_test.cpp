@@ -1,9 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -13,102 +8,39 @@
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/ref.h"
+#include "tests/support/loopback_server.h"
 
 namespace {
 
 constexpr std::size_t kLimit = pf::HttpClient::kMaxBody;
 
-// A one-connection-at-a-time HTTP server on 127.0.0.1 with a few fixed routes.
-class TestServer {
-  public:
-    TestServer() {
-        listen_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (bind(listen_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-            listen(listen_, 16) != 0 ||
-            getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
-            pipe(stop_) != 0) {
-            ADD_FAILURE() << "test server cannot listen";
-            return;
-        }
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { serve(); });
+// The routes the client is tried against; "/hang" is held and never answered.
+void route(testnet::LoopbackServer& server, int fd, const std::string& path) {
+    if (path == "/hang") {
+        server.hold(fd);
+        return;
     }
-    ~TestServer() {
-        if (thread_.joinable()) {
-            (void)!write(stop_[1], "x", 1);
-            thread_.join();
-        }
-        for (int fd : held_) close(fd);
-        close(listen_);
-        close(stop_[0]);
-        close(stop_[1]);
+    std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    std::string body;
+    bool announceLength = true;
+    if (path == "/ok") {
+        body = "hello tollmere";
+    } else if (path == "/exact") {
+        body.assign(kLimit, 'e');
+    } else if (path == "/big") {
+        body.assign(kLimit + 1, 'b');
+    } else if (path == "/big-unannounced") {
+        body.assign(kLimit + 1, 'u');
+        announceLength = false;
+    } else if (path == "/moved") {
+        head = "HTTP/1.1 302 Found\r\nConnection: close\r\nLocation: /ok\r\n";
+    } else {
+        head = "HTTP/1.1 404 Not Found\r\nConnection: close\r\n";
+        body = "no such page";
     }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-  private:
-    void serve() {
-        for (;;) {
-            pollfd fds[2] = {{listen_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN)) return;
-            int fd = accept(listen_, nullptr, nullptr);
-            if (fd >= 0) respond(fd);
-        }
-    }
-
-    void respond(int fd) {
-        std::string request;
-        char buf[1024];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            request.append(buf, std::size_t(n));
-        }
-        auto start = request.find(' ') + 1;
-        std::string path = request.substr(start, request.find(' ', start) - start);
-        if (path == "/hang") {
-            held_.push_back(fd);  // answered never; closed when the server goes
-            return;
-        }
-        std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
-        std::string body;
-        bool announceLength = true;
-        if (path == "/ok") {
-            body = "hello tollmere";
-        } else if (path == "/exact") {
-            body.assign(kLimit, 'e');
-        } else if (path == "/big") {
-            body.assign(kLimit + 1, 'b');
-        } else if (path == "/big-unannounced") {
-            body.assign(kLimit + 1, 'u');
-            announceLength = false;
-        } else if (path == "/moved") {
-            head = "HTTP/1.1 302 Found\r\nConnection: close\r\nLocation: /ok\r\n";
-        } else {
-            head = "HTTP/1.1 404 Not Found\r\nConnection: close\r\n";
-            body = "no such page";
-        }
-        if (announceLength) head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-        std::string out = head + "\r\n" + body;
-        for (std::size_t sent = 0; sent < out.size();) {
-            ssize_t n = send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;  // the client gave up
-            sent += std::size_t(n);
-        }
-        close(fd);
-    }
-
-    int listen_ = -1;
-    int stop_[2] = {-1, -1};
-    int port_ = 0;
-    std::thread thread_;
-    std::vector<int> held_;
-};
+    if (announceLength) head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    testnet::reply(fd, head + "\r\n" + body);
+}
 
 struct Target : pf::Ref {};
 
@@ -116,19 +48,13 @@ class HttpTest : public ::testing::Test {
   protected:
     void TearDown() override { pf::HttpClient::get().shutdown(); }
     pf::HttpClient& http = pf::HttpClient::get();
-    TestServer server;
+    testnet::LoopbackServer server{route};
 };
 
 TEST_F(HttpTest, ResponsesReachTheirHandlersOnTheMainThread) {
-    // A port that is bound but not listening refuses connections.
-    int closed = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(bind(closed, reinterpret_cast<sockaddr*>(&addr), len), 0);
-    getsockname(closed, reinterpret_cast<sockaddr*>(&addr), &len);
-    std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/ok";
+    const testnet::RefusedPort closed;
+    ASSERT_NE(closed.port(), 0);
+    std::string refused = "http://127.0.0.1:" + std::to_string(closed.port()) + "/ok";
 
     struct Case {
         std::string url;
@@ -164,7 +90,6 @@ TEST_F(HttpTest, ResponsesReachTheirHandlersOnTheMainThread) {
     EXPECT_TRUE(got.empty()) << "handlers run only when responses are dispatched";
     http.dispatchResponses(true);
     EXPECT_EQ(http.inFlight(), 0u);
-    close(closed);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         ASSERT_EQ(calls[c.url], 1);

@@ -1,11 +1,22 @@
 # Runs one scenario: a fresh store (prepared from NAME.sql when present), then the script.
+# NAME.sql may begin with a line "-- base: FILE" (FILE relative to this folder): FILE's rows go
+# in first, and NAME.sql holds only what differs.
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(save ${WORK}/save.db)
 if(EXISTS ${dir}/${name}.sql)
-  execute_process(COMMAND ${STOREPREP} ${save} ${dir}/${name}.sql RESULT_VARIABLE prep)
+  set(sql ${dir}/${name}.sql)
+  file(STRINGS ${sql} first LIMIT_COUNT 1)
+  if(first MATCHES "^-- base: *(.+)$")
+    string(STRIP "${CMAKE_MATCH_1}" base)
+    if(NOT EXISTS ${dir}/${base})
+      message(FATAL_ERROR "${name}.sql: no base file ${base}")
+    endif()
+    list(PREPEND sql ${dir}/${base})
+  endif()
+  execute_process(COMMAND ${STOREPREP} ${save} ${sql} RESULT_VARIABLE prep)
   if(NOT prep EQUAL 0)
     message(FATAL_ERROR "storeprep failed for ${name}.sql")
   endif()
