@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "game/exploration/escape1_game_scene.h"
+#include "game/narrative/novel_scene.h"
 #include "game/scenes/outline_ending_scenes.h"
 #include "game/scenes/splash_scenes.h"
 #include "game/scenes/title_scene.h"
@@ -23,7 +24,7 @@ constexpr SceneRow kScenes[] = {
     {SceneId::Splash, "SplashScene", &SplashScene::scene},
     {SceneId::Outline, "Escape1OutlineScene", &Escape1OutlineScene::scene},
     {SceneId::Game, "Escape1GameScene", &Escape1GameScene::scene},
-    {SceneId::Novel, "NovelScene", nullptr},
+    {SceneId::Novel, "NovelScene", &NovelScene::scene},
     {SceneId::Ending, "Escape1EndingScene", &Escape1EndingScene::scene},
 };
 
