@@ -189,6 +189,12 @@ StoriesRead readStories(std::string_view text, std::string_view file,
             story = &out.stories.back();
             continue;
         }
+        if (w[0] == "close" && w.size() == 1) {
+            // Optional: what follows a story's last page belongs to the scene.
+            if (!story) fault(lineNo, 0, 0, "`close` outside a story");
+            story = nullptr;
+            continue;
+        }
         if (w[0] == "page") {
             if (!story) {
                 fault(lineNo, 0, 0, "a page before the first `story`");

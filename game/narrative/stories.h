@@ -48,7 +48,8 @@ struct StoriesRead {
 using StoryAssetCheck = std::function<bool(std::string_view file)>;
 
 // Reads and checks a story file. Lines: "story N", then "page [key[=value] ...]" followed by
-// exactly one text line; '#' starts a comment line and blank lines are skipped. Page keys:
+// exactly one text line, and an optional "close" after a story's last page; '#' starts a comment
+// line and blank lines are skipped. Page keys:
 // speaker=, portrait=, centre=, background=, fade, zoom, music=, sound=, music-stop. Checked: the
 // syntax, the six stories in order, each page's structure, the texts (three-byte characters,
 // fitting their layout with the portrait that is on screen) and, with `known`, the files.

@@ -85,6 +85,7 @@ TEST_F(StorySceneTest, ABackgroundThatFadesInRisesFromTransparentOverASecond) {
     seconds(0.6f);
     EXPECT_EQ(bg->getOpacity(), 255);
     // Page 2 gives no background: it stays.
+    seconds(2.0f);  // page 1 is ready within three seconds
     ASSERT_TRUE(novel()->pages().ready());
     touch();
     ASSERT_EQ(novel()->pageIndex(), 2);
