@@ -1,10 +1,17 @@
+// The hosts' command line and its defaults.
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "host/host.h"
 
-#ifndef TOLLMERE_DEFAULT_ASSETS
-#define TOLLMERE_DEFAULT_ASSETS "assets"
+// Both relative to the program's folder.
+#ifndef TOLLMERE_INSTALLED_ASSETS
+#define TOLLMERE_INSTALLED_ASSETS "../share/tollmere/assets"
+#endif
+#ifndef TOLLMERE_BUILD_ASSETS
+#define TOLLMERE_BUILD_ASSETS "../assets"
 #endif
 
 namespace host {
@@ -40,7 +47,17 @@ std::string defaultSavePath() {
 }
 
 std::string defaultAssetsDir() {
-    return TOLLMERE_DEFAULT_ASSETS;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "assets";
+    const fs::path dir = program.parent_path();
+    const fs::path installed = (dir / TOLLMERE_INSTALLED_ASSETS).lexically_normal();
+    for (const fs::path& p : {installed, (dir / TOLLMERE_BUILD_ASSETS).lexically_normal()}) {
+        if (fs::is_directory(p, ec)) return p.string();
+    }
+    // Neither is there: name the installed place, so the error says where the pack belongs.
+    return installed.string();
 }
 
 bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* help) {

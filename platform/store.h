@@ -12,7 +12,7 @@
 namespace pf {
 
 class Store {
-public:
+  public:
     static Store& get();
     // Opens (creating) the store file. A file that cannot be opened as a store is moved aside
     // (kept) with a log line and a new store is started. False only when no store can be had.
@@ -43,7 +43,7 @@ public:
     Store();
     ~Store();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string path_;
