@@ -125,6 +125,8 @@ void HelpLayer::menuCloseButtonOn() {
     setTouchEnabled(false);
     pf::Audio::get().playEffect("se_button.mp3");
     page_ = 1;
+    // Removing the layer may release it: hold it until the end.
+    pf::RefPtr<HelpLayer> keep(this);
     removeFromParentAndCleanup(true);
     // Only the first close after a new game: later ones come from the menu, still open below.
     pf::Store& store = pf::Store::get();

@@ -76,7 +76,9 @@ void Escape1NovelLayer::makeNovel() {
     passageNumber_ = pf::Store::get().getInt(keys::kMessageProgress, 0);
     const narrative::Passage* passage = narrative::findPassage(passageNumber_);
     if (!passage) {
+        // Nothing to tell: an open layer would only keep every touch from the scene.
         pf::log("no passage %d", passageNumber_);
+        returnLayer();
         return;
     }
     if (pageIndex_ <= int(passage->pages.size())) {
@@ -137,7 +139,7 @@ void Escape1NovelLayer::returnLayer() {
         if (closing.story) pf::Store::get().setInt(keys::kStoryProgress, *closing.story);
         if (!closing.post.empty()) pf::NotificationCenter::get().post(closing.post);
     }
-    removeFromParentAndCleanup(true);
+    if (getParent()) removeFromParentAndCleanup(true);
 }
 
 // --- pictures ------------------------------------------------------------------------------

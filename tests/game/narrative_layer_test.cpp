@@ -264,4 +264,13 @@ TEST_F(PageTest, TheLastTouchClosesTheLayer) {
     EXPECT_TRUE(mentioned("見つからない"));
 }
 
+TEST_F(PageTest, AnUnknownPassageLeavesNothingThatTakesTouches) {
+    open(411);
+    tick();
+    EXPECT_TRUE(logged("no passage 411"));
+    ASSERT_NE(layer(), nullptr);
+    EXPECT_FALSE(layer()->isVisible());
+    EXPECT_FALSE(layer()->isTouchEnabled());
+}
+
 }  // namespace
