@@ -33,7 +33,7 @@ PlatformSession::PlatformSession(const Options& options, bool headless) {
     engine.waitForHttp = headless;
     if (!pf::engineInit(engine)) return;
     if (!pf::Store::get().open(options.save)) {
-        std::fprintf(stderr, "cannot open the save store %s\n", options.save.c_str());
+        std::fprintf(stderr, "tollmere: %s\n", pf::Store::get().openError().c_str());
         return;
     }
     ok_ = true;
