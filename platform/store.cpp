@@ -234,7 +234,7 @@ std::string text(sqlite3_stmt* st, int col) {
              : std::string();
 }
 
-// A stored row as words, for an error message: "a row of type 'bool' holding the text '1'".
+// A stored row as words, for an error message: "a row of type 'bool' with the text '1'".
 std::string describeRow(sqlite3_stmt* st) {
     std::string type = text(st, 0);
     std::string value;
@@ -258,7 +258,7 @@ std::string describeRow(sqlite3_stmt* st) {
             value = "nothing";
             break;
     }
-    return "a row of type '" + type + "' holding " + value;
+    return "a row of type '" + type + "' with " + value;
 }
 
 }  // namespace
