@@ -1,3 +1,5 @@
+// The store on SQLite: the file format, holding the file, scopes of writes and the errors that stop
+// the game.
 #include "platform/store.h"
 
 #include <sqlite3.h>

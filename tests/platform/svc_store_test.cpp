@@ -1,3 +1,5 @@
+// The store: values and their types, the file other tools read, damaged and held files, scopes of
+// writes, full disks and killed writers.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
