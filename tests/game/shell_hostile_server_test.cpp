@@ -16,7 +16,21 @@ namespace {
 
 constexpr char kAd1[] = "/originalad/img/tollmeread1a.png";
 constexpr char kAd2[] = "/originalad/img/tollmeread2a.png";
+// The whole process stays under 200 MB; what the answers add, under 100 MB. With AddressSanitizer
+// the process starts larger, so only what the answers add is bounded there.
 constexpr long kMaxPeakKiB = 200 * 1024;
+constexpr long kMaxGrowthKiB = 100 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 // Forgets the process's peak resident size so far, so the next reading covers only what follows.
 bool resetPeakMemory() {
@@ -26,12 +40,12 @@ bool resetPeakMemory() {
     return bool(f);
 }
 
-// The peak resident size in KiB (VmHWM), or -1.
-long peakMemoryKiB() {
+// A size from /proc/self/status in KiB (VmHWM the peak, VmRSS the present), or -1.
+long statusKiB(const std::string& field) {
     std::ifstream f("/proc/self/status");
     std::string line;
     while (std::getline(f, line)) {
-        if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+        if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
     }
     return -1;
 }
@@ -79,6 +93,7 @@ TEST_P(HostileServerTest, TitleComesUpAndSkipsThePicture) {
         std::chrono::seconds(20));
     Settings::current().server = server.url();
     ASSERT_TRUE(resetPeakMemory());
+    const long before = statusKiB("VmRSS");
 
     run(EscapeTitleScene::scene());
     tick(2);
@@ -88,11 +103,15 @@ TEST_P(HostileServerTest, TitleComesUpAndSkipsThePicture) {
     EXPECT_EQ(mainLayer()->getChildByTag(18) != nullptr, GetParam().button);
     EXPECT_EQ(mentioned("picture tollmeread1a.png: "), !GetParam().button);
     EXPECT_EQ(linesStartingWith("画像データ取得失敗"), 0);
-    long peak = peakMemoryKiB();
+    const long peak = statusKiB("VmHWM");
     ASSERT_GT(peak, 0);
-    EXPECT_LT(peak, kMaxPeakKiB);
-    RecordProperty("peak_kib", std::to_string(peak));
-    std::printf("peak resident size %ld KiB\n", peak);
+    ASSERT_GT(before, 0);
+    EXPECT_LT(peak - before, kMaxGrowthKiB);
+    if (!kSanitized) {
+        EXPECT_LT(peak, kMaxPeakKiB);
+    }
+    std::printf("peak resident size %ld KiB, %ld KiB more than before the title\n", peak,
+                peak - before);
 
     tapItem(5);  // Continue still works
     tick();
