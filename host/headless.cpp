@@ -1,12 +1,19 @@
 // The headless runner: the game on a virtual clock of fixed 1/60 s frames, driven by a script.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <memory>
-#include <sstream>
+#include <string>
+#include <string_view>
 
 #include "host/host.h"
 #include "host/inspect.h"
+#include "host/kept_log.h"
 #include "host/platform_setup.h"
 #include "host/script.h"
 #include "platform/assets.h"
@@ -22,12 +29,41 @@ namespace host {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+// A script is text a person writes; anything larger is not one.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
+// Reads the script into *text; false after printing why. Only a regular file of bounded size
+// is read, so a folder, a device or a pipe is refused rather than read as empty or for ever.
+bool readScript(const std::string& path, std::string* text) {
+    auto refuse = [&](const char* why) {
+        std::fprintf(stderr, "script %s: %s\n", path.c_str(), why);
+        return false;
+    };
+    // Non-blocking, so that opening a pipe does not wait for a writer before it is refused.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return refuse(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+    text->clear();
+    char buf[64 * 1024];
+    while (true) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse(std::strerror(errno));
+        if (n == 0) return true;
+        if (text->size() + std::size_t(n) > kMaxScriptBytes) return refuse("larger than 4 MiB");
+        text->append(buf, std::size_t(n));
+    }
+}
 
 class Runner {
   public:
     explicit Runner(pf::Application& app) : app_(app) {
-        listener_ =
-            pf::addLogListener([this](std::string_view line) { recent_.emplace_back(line); });
+        listener_ = pf::addLogListener([this](std::string_view line) { recent_.add(line); });
     }
     ~Runner() { pf::removeLogListener(listener_); }
 
@@ -145,17 +181,16 @@ class Runner {
                 return true;
             }
             case Command::ExpectLog: {
-                bool seen = false;
-                for (const auto& line : recent_) {
-                    if (line.find(c.arg) != std::string::npos) {
-                        seen = true;
-                        break;
-                    }
-                }
-                std::size_t lines = recent_.size();
+                bool seen = recent_.contains(c.arg);
+                std::size_t lines = recent_.written(), dropped = recent_.dropped();
                 recent_.clear();
                 if (!seen) {
-                    return fail(c, "not in the " + std::to_string(lines) + " lines logged since");
+                    std::string found =
+                        "not in the " + std::to_string(lines) + " lines logged since";
+                    if (dropped > 0) {
+                        found += " (the oldest " + std::to_string(dropped) + " no longer kept)";
+                    }
+                    return fail(c, found);
                 }
                 return true;
             }
@@ -176,7 +211,7 @@ class Runner {
 
     pf::Application& app_;
     std::unique_ptr<pf::Renderer> renderer_;
-    std::vector<std::string> recent_;
+    KeptLog recent_;
     int listener_ = 0;
     int touchId_ = 0;
 };
@@ -184,16 +219,11 @@ class Runner {
 }  // namespace
 
 int runHeadless(const Options& options, const AppFactory& makeApp) {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot read script %s\n", options.script.c_str());
-        return kUsage;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!readScript(options.script, &text)) return kUsage;
     std::vector<Command> commands;
     std::string error;
-    if (!parseScript(text.str(), &commands, &error)) {
+    if (!parseScript(text, &commands, &error)) {
         std::fprintf(stderr, "%s: %s\n", options.script.c_str(), error.c_str());
         return kUsage;
     }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -56,7 +57,11 @@ bool toLong(std::string_view s, long* out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool parseCommand(std::string_view text, int line, Command* c, std::string* why) {
+bool inRange(double v, double lo, double hi) {
+    return v >= lo && v <= hi;
+}
+
+bool parseCommand(std::string_view text, int line, int depth, Command* c, std::string* why) {
     c->line = line;
     c->text = std::string(text);
     std::string_view rest;
@@ -86,6 +91,11 @@ bool parseCommand(std::string_view text, int line, Command* c, std::string* why)
             *why = "tap takes two numbers";
             return false;
         }
+        if (!inRange(x, -kMaxCoordinate, kMaxCoordinate) ||
+            !inRange(y, -kMaxCoordinate, kMaxCoordinate)) {
+            *why = "tap coordinates must lie within ±100000";
+            return false;
+        }
         c->x = float(x);
         c->y = float(y);
         return true;
@@ -96,6 +106,10 @@ bool parseCommand(std::string_view text, int line, Command* c, std::string* why)
         if (!want(1)) return false;
         if (!toLong(args[0], &t)) {
             *why = "tap-tag takes a whole number";
+            return false;
+        }
+        if (t < std::numeric_limits<int>::min() || t > std::numeric_limits<int>::max()) {
+            *why = "tap-tag takes a 32-bit tag";
             return false;
         }
         c->tag = int(t);
@@ -112,6 +126,10 @@ bool parseCommand(std::string_view text, int line, Command* c, std::string* why)
             *why = "wait takes a number of seconds";
             return false;
         }
+        if (c->seconds > kMaxWaitSeconds) {
+            *why = "wait lasts at most 3600 seconds";
+            return false;
+        }
         return true;
     }
     if (name == "repeat") {
@@ -120,6 +138,14 @@ bool parseCommand(std::string_view text, int line, Command* c, std::string* why)
         std::string_view n = firstWord(rest, &body);
         if (!toLong(n, &c->count) || c->count < 0) {
             *why = "repeat takes a count and commands";
+            return false;
+        }
+        if (c->count > kMaxRepeatCount) {
+            *why = "repeat runs at most 1000000 times";
+            return false;
+        }
+        if (depth >= kMaxRepeatDepth) {
+            *why = "repeat nests at most 8 deep";
             return false;
         }
         if (body.empty()) {
@@ -134,7 +160,7 @@ bool parseCommand(std::string_view text, int line, Command* c, std::string* why)
                 return false;
             }
             Command inner;
-            if (!parseCommand(part, line, &inner, why)) return false;
+            if (!parseCommand(part, line, depth + 1, &inner, why)) return false;
             c->body.push_back(std::move(inner));
             if (semi == std::string_view::npos) break;
             body = body.substr(semi + 1);
@@ -197,7 +223,7 @@ bool parseScript(const std::string& source, std::vector<Command>* out, std::stri
         if (text.empty()) continue;
         Command c;
         std::string why;
-        if (!parseCommand(text, line, &c, &why)) {
+        if (!parseCommand(text, line, 0, &c, &why)) {
             *error = "line " + std::to_string(line) + ": " + why;
             return false;
         }

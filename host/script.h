@@ -35,6 +35,14 @@ struct Command {
     std::vector<Command> body;  // repeat
 };
 
+// Bounds a script must keep to, so no script can exhaust the runner: repeats nest at most
+// kMaxRepeatDepth deep and run at most kMaxRepeatCount times, a wait lasts at most kMaxWaitSeconds,
+// tap coordinates lie within ±kMaxCoordinate design points, and tags are 32-bit.
+inline constexpr int kMaxRepeatDepth = 8;
+inline constexpr long kMaxRepeatCount = 1000000;
+inline constexpr double kMaxWaitSeconds = 3600;
+inline constexpr double kMaxCoordinate = 100000;
+
 // Parses a whole script; false with "line N: why" in *error.
 bool parseScript(const std::string& source, std::vector<Command>* out, std::string* error);
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <string>
 #include <unordered_map>
 
 #include "platform/assets.h"
@@ -12,16 +13,86 @@ namespace pf {
 
 namespace {
 
-// No device (headless runs, tests): every call succeeds and nothing sounds.
+// SDL_mixer on SDL's "dummy" driver: no sound card is touched, but the decoders work, so strict
+// runs without a device still find sounds that would not play.
+class Decoder {
+  public:
+    ~Decoder() {
+        if (!opened_) return;
+        Mix_CloseAudio();
+        Mix_Quit();
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // Whether the sound at path decodes as music or as an effect; the answer is kept per path.
+    bool decodes(const std::string& path, bool asMusic) {
+        auto& known = asMusic ? music_ : effects_;
+        if (auto it = known.find(path); it != known.end()) return it->second;
+        bool ok = false;
+        if (open()) {
+            if (asMusic) {
+                Mix_Music* m = Mix_LoadMUS(path.c_str());
+                ok = m != nullptr;
+                if (m) Mix_FreeMusic(m);
+            } else {
+                Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+                ok = c != nullptr && c->alen > 0;
+                if (c) Mix_FreeChunk(c);
+                if (c && !ok) Mix_SetError("no samples");
+            }
+        }
+        known.emplace(path, ok);
+        return ok;
+    }
+
+  private:
+    bool open() {
+        if (opened_ || failed_) return opened_;
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            ownsSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+            if (!ownsSubsystem_) return fail("no audio subsystem for decoding", SDL_GetError());
+        }
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            ownsSubsystem_ = false;
+            return fail("cannot open the decoder", Mix_GetError());
+        }
+        Mix_Init(MIX_INIT_MP3);
+        opened_ = true;
+        return true;
+    }
+    bool fail(const char* what, const char* why) {
+        pf::log("audio: %s (%s)", what, why);
+        Mix_SetError("%s (%s)", what, why);
+        failed_ = true;
+        return false;
+    }
+
+    bool opened_ = false, failed_ = false, ownsSubsystem_ = false;
+    std::unordered_map<std::string, bool> music_, effects_;
+};
+
+// No device (headless runs, tests): every call succeeds and nothing sounds. In strict mode each
+// sound is still decoded once, so a broken file fails the run as it would with a device.
 class SilentBackend final : public AudioBackend {
   public:
-    bool playMusic(const std::string&, bool) override { return true; }
+    bool playMusic(const std::string& path, bool) override { return check(path, true); }
     void stopMusic() override {}
     void pauseMusic() override {}
     void resumeMusic() override {}
-    bool preloadEffect(const std::string&) override { return true; }
-    bool playEffect(const std::string&) override { return true; }
+    bool preloadEffect(const std::string& path) override { return check(path, false); }
+    bool playEffect(const std::string& path) override { return check(path, false); }
     void stopAllEffects() override {}
+
+  private:
+    bool check(const std::string& path, bool asMusic) {
+        if (!Assets::get().isStrict()) return true;
+        if (!decoder_) decoder_ = std::make_unique<Decoder>();
+        return decoder_->decodes(path, asMusic);
+    }
+    std::unique_ptr<Decoder> decoder_;
 };
 
 class MixerBackend final : public AudioBackend {
@@ -116,8 +187,8 @@ std::string resolve(std::string_view file) {
     return path;
 }
 
-void reportUndecodable(std::string_view file, bool silent) {
-    Assets::get().reportFailure(file, silent ? "cannot be played" : Mix_GetError());
+void reportUndecodable(std::string_view file) {
+    Assets::get().reportFailure(file, std::string("cannot be played: ") + Mix_GetError());
 }
 
 }  // namespace
@@ -152,7 +223,7 @@ void Audio::playBackgroundMusic(std::string_view file, bool loop) {
     music_ = file;
     state_ = MusicState::Playing;
     std::string path = resolve(file);
-    if (!path.empty() && !backend_->playMusic(path, loop)) reportUndecodable(file, silent_);
+    if (!path.empty() && !backend_->playMusic(path, loop)) reportUndecodable(file);
 }
 
 void Audio::stopBackgroundMusic() {
@@ -180,7 +251,7 @@ void Audio::preloadEffect(std::string_view file) {
     pf::trace("audio preloadEffect %.*s", int(file.size()), file.data());
     if (!backend_) open(true);
     std::string path = resolve(file);
-    if (!path.empty() && !backend_->preloadEffect(path)) reportUndecodable(file, silent_);
+    if (!path.empty() && !backend_->preloadEffect(path)) reportUndecodable(file);
 }
 
 void Audio::playEffect(std::string_view file) {
@@ -189,7 +260,7 @@ void Audio::playEffect(std::string_view file) {
     lastEffect_ = file;
     ++effects_;
     std::string path = resolve(file);
-    if (!path.empty() && !backend_->playEffect(path)) reportUndecodable(file, silent_);
+    if (!path.empty() && !backend_->playEffect(path)) reportUndecodable(file);
 }
 
 void Audio::stopAllEffects() {

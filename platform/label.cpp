@@ -76,8 +76,10 @@ FontCache& fonts() {
     return cache;
 }
 
-// Null, with one log line per file and size, when the font cannot be opened.
-TTF_Font* openFont(const std::string& file, int pixels) {
+// Null when the font cannot be opened, reported once per file and size as a bad asset (under
+// the name it was asked for). Strict mode also draws a probe, so a font that opens but cannot
+// draw fails the run where it is loaded rather than showing nothing later.
+TTF_Font* openFont(const std::string& file, int pixels, std::string_view name) {
     auto key = std::make_pair(file, pixels);
     auto& open = fonts().open;
     if (auto it = open.find(key); it != open.end()) return it->second;
@@ -86,7 +88,18 @@ TTF_Font* openFont(const std::string& file, int pixels) {
         return nullptr;
     }
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
-    if (!font) pf::log("font %s: %s", file.c_str(), TTF_GetError());
+    if (!font) {
+        Assets::get().reportFailure(name, std::string("font cannot be opened: ") + TTF_GetError());
+    } else if (Assets::get().isStrict()) {
+        SDL_Surface* probe = TTF_RenderUTF8_Blended(font, "あA", SDL_Color{255, 255, 255, 255});
+        if (probe) {
+            SDL_FreeSurface(probe);
+        } else {
+            Assets::get().reportFailure(name, std::string("font cannot draw: ") + TTF_GetError());
+            TTF_CloseFont(font);
+            font = nullptr;
+        }
+    }
     open.emplace(std::move(key), font);
     return font;
 }
@@ -145,7 +158,7 @@ Texture* Label::renderText(std::string_view text, std::string_view font, float s
     std::string file = resolveFont(font);
     if (file.empty()) return finish(nullptr);
     int pixels = std::max(1, int(std::lround(size * kPixelsPerPoint)));
-    TTF_Font* ttf = openFont(file, pixels);
+    TTF_Font* ttf = openFont(file, pixels, font.empty() ? std::string_view(file) : font);
     if (!ttf) return finish(nullptr);
 
     std::vector<std::string_view> lines = splitLines(text);

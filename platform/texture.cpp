@@ -5,6 +5,7 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/texture_data.h"
 
 namespace pf {
 
@@ -88,12 +89,9 @@ Texture* TextureCache::addImage(std::string_view file) {
     if (path.empty()) {
         Assets::get().reportFailure(name, "not found");
     } else {
-        SDL_Surface* decoded = IMG_Load(path.c_str());
-        if (!decoded) {
-            Assets::get().reportFailure(name, IMG_GetError());
-        } else {
-            surface = decoded;
-        }
+        std::string why;
+        surface = decodePictureFile(path, &why);
+        if (!surface) Assets::get().reportFailure(name, why);
     }
     // A failed name is cached empty too, so it is reported once.
     Texture* t = Texture::createWithSurface(surface, name);

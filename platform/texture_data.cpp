@@ -1,21 +1,77 @@
-// Pictures that arrive as bytes (downloads) rather than files.
+// Pictures to pixels, from downloaded bytes or from asset files, through the header check.
+#include "platform/texture_data.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/image_header.h"
 #include "platform/log.h"
 #include "platform/texture.h"
 
 namespace pf {
 
-Texture* Texture::createWithImageData(const void* data, std::size_t size, std::string name) {
-    if (!data || size == 0 || size > std::size_t(INT32_MAX)) {
-        pf::log("picture %s: no data", name.c_str());
+SDL_Surface* decodePicture(const void* data, std::size_t size, std::string* why) {
+    PictureHeader header;
+    if (const char* bad = readPictureHeader(data, size, &header)) {
+        *why = bad;
+        return nullptr;
+    }
+    if (size > std::size_t(INT32_MAX)) {
+        *why = "too large";
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!rw) {
+        *why = SDL_GetError();
+        return nullptr;
+    }
+    // Straight to the one decoder: no other format's reader ever sees these bytes.
+    SDL_Surface* decoded =
+        header.format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!decoded) {
-        pf::log("picture %s: %s", name.c_str(), IMG_GetError());
+        *why = IMG_GetError();
+        return nullptr;
+    }
+    if (decoded->w != header.width || decoded->h != header.height) {
+        SDL_FreeSurface(decoded);
+        *why = "decoded size differs from its header";
+        return nullptr;
+    }
+    return decoded;
+}
+
+SDL_Surface* decodePictureFile(const std::string& path, std::string* why) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f) {
+        *why = "cannot be read";
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char buf[64 * 1024];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, f.get())) {
+        if (bytes.size() + n > kMaxPictureFileBytes) {
+            *why = "file larger than 64 MiB";
+            return nullptr;
+        }
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    if (std::ferror(f.get())) {
+        *why = "cannot be read";
+        return nullptr;
+    }
+    return decodePicture(bytes.data(), bytes.size(), why);
+}
+
+Texture* Texture::createWithImageData(const void* data, std::size_t size, std::string name) {
+    std::string why;
+    SDL_Surface* decoded = decodePicture(data, size, &why);
+    if (!decoded) {
+        pf::log("picture %s: %s", name.c_str(), why.c_str());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);

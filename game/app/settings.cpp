@@ -1,11 +1,13 @@
 #include "game/app/settings.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string_view>
 
@@ -87,6 +89,12 @@ std::string server(std::string_view value, Settings& into, std::string Settings:
         }
         if (host.empty()) return "empty host";
         if (!allOf(host, isHostChar)) return "host may hold only letters, digits, '.' and '-'";
+        if (host.size() > Settings::kMaxHostChars) return "host longer than 253 characters";
+        for (std::size_t start = 0; start <= host.size();) {
+            std::size_t dot = std::min(host.find('.', start), host.size());
+            if (dot - start > 63) return "host has a part longer than 63 characters";
+            start = dot + 1;
+        }
     }
     if (!port.empty()) {
         if (port.size() > 5 || !allOf(port, isDigit)) return "port must be 1 to 65535";
@@ -134,6 +142,29 @@ std::string shownName(std::string_view name) {
     return allOf(name, isNameChar) ? std::string(name) : maskedSecret(std::string(name));
 }
 
+// The whole of a regular file of at most Settings::kMaxFileBytes, or why not. Opened without
+// blocking, so a pipe or a device is refused instead of waited on.
+std::string readSmallFile(const std::string& path, std::string* out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::string("cannot read: ") + std::strerror(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::string("cannot read: ") + std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    char buf[4096];
+    while (true) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::string("cannot read: ") + std::strerror(errno);
+        if (n == 0) return {};
+        if (out->size() + std::size_t(n) > Settings::kMaxFileBytes) return "larger than 64 KiB";
+        out->append(buf, std::size_t(n));
+    }
+}
+
 }  // namespace
 
 bool Settings::load(const std::string& path, std::string* error) {
@@ -141,14 +172,26 @@ bool Settings::load(const std::string& path, std::string* error) {
         if (error) *error = std::move(message);
         return false;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(path + ": cannot read: " + std::strerror(errno));
+    std::string contents;
+    if (std::string why = readSmallFile(path, &contents); !why.empty()) {
+        return fail(path + ": " + why);
+    }
+    // An editor's byte-order mark is not part of the first key.
+    std::string_view rest = contents;
+    if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
 
     Settings next = *this;  // nothing changes unless the whole file is good
     std::map<std::string_view, int> seen;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::string_view text = line;
+    for (int number = 1; !rest.empty(); ++number) {
+        std::size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view text = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (text.size() > kMaxLineBytes) {
+            const Key* key = findKey(trim(text.substr(0, text.find('='))));
+            return fail(path + ":" + std::to_string(number) + ": " +
+                        (key ? std::string(key->name) + ": " : std::string()) +
+                        "line longer than 1024 bytes");
+        }
         if (std::size_t hash = text.find('#'); hash != std::string_view::npos) {
             text = text.substr(0, hash);
         }

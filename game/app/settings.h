@@ -2,10 +2,13 @@
 // stops the start with a message naming the file, line and key.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct Settings {
-    std::string server = "http://127.0.0.1:8080";  // the maker's server, http://host[:port]
+    // The maker's server, http://host[:port]; empty, the default, for none: then the game
+    // makes no request at all.
+    std::string server;
     std::string imobilePublisher = "3135";
     std::string imobileMedia = "141016";
     std::string imobileSpotTitle = "341016";
@@ -16,7 +19,11 @@ struct Settings {
     std::string nendIconSpot = "000001";
     int apiLevel = 0;  // what a host without Android reports
 
-    // Reads a settings file over the defaults. False with "FILE:LINE: key: why" in *error.
+    // Reads a settings file over the defaults. False with "FILE:LINE: key: why" in *error, or
+    // "FILE: why" when it is not a readable regular file of at most kMaxFileBytes.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+    static constexpr std::size_t kMaxLineBytes = 1024;
+    static constexpr std::size_t kMaxHostChars = 253;
     bool load(const std::string& path, std::string* error);
     // The settings in force; set once at start.
     static Settings& current();

@@ -50,7 +50,9 @@ bool Splash0Scene::init() {
     return true;
 }
 
+// With no maker's server set there is nothing to check against: no request, no failure.
 void Splash0Scene::VerCheck() {
+    if (Settings::current().server.empty()) return;
     pf::HttpClient::get().get(Settings::current().server + kVersionPath, this,
                               [](pf::Ref* target, const pf::HttpResponse& response) {
                                   static_cast<Splash0Scene*>(target)->onHttpRequestCompleted4(

@@ -180,7 +180,9 @@ void EscapeTitleScene::ad3ButtonON(pf::Ref* /*sender*/) {
 
 // --- house ads ----------------------------------------------------------------------------
 
+// With no maker's server set, there are no house ads to ask for.
 void EscapeTitleScene::makeEventAd1() {
+    if (Settings::current().server.empty()) return;
     pf::HttpClient::get().get(Settings::current().server + kAd1Picture, this,
                               [](pf::Ref* target, const pf::HttpResponse& response) {
                                   static_cast<EscapeTitleScene*>(target)->onHttpRequestCompleted(
@@ -189,6 +191,7 @@ void EscapeTitleScene::makeEventAd1() {
 }
 
 void EscapeTitleScene::makeEventAd2() {
+    if (Settings::current().server.empty()) return;
     pf::HttpClient::get().get(Settings::current().server + kAd2Picture, this,
                               [](pf::Ref* target, const pf::HttpResponse& response) {
                                   static_cast<EscapeTitleScene*>(target)->onHttpRequestCompleted2(

@@ -1,5 +1,6 @@
 // The settings file: good files over the defaults, and one message for each kind of bad line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr const char* kKey = "0123456789abcdef0123456789abcdef01234567";
+const std::string kBom = "\xEF\xBB\xBF";
 
 class SettingsFile : public ::testing::Test {
   protected:
@@ -107,6 +109,17 @@ TEST_F(SettingsFile, BadLinesNameFileLineAndKey) {
         {"server = http://[::1]80\n", "1: server: expected ':' after ']', got \"http…\""},
         {"api_level = 1001\n", "1: api_level: expected 0 to 1000, got \"1001\""},
         {"api_level = -1\n", "1: api_level: expected 0 to 1000, got \"-1\""},
+        // Length limits.
+        {"server = http://" + std::string(254, 'a') + "\n",
+         "1: server: host longer than 253 characters, got \"http…\""},
+        {"server = http://" + std::string(64, 'a') + ".jp\n",
+         "1: server: host has a part longer than 63 characters, got \"http…\""},
+        {"server = http://" + std::string(1010, 'a') + "\n",
+         "1: server: line longer than 1024 bytes"},
+        {"# " + std::string(1023, '-') + "\n", "1: line longer than 1024 bytes"},
+        {std::string(64 * 1024 + 1, '#'), " larger than 64 KiB"},
+        // A byte-order mark counts only at the very start.
+        {kBom + "api_level = 1\n" + kBom + "api_level = 2\n", "2: " + kBom + "api…: unknown key"},
     };
     for (const Case& c : cases) {
         settings_ = Settings{};
@@ -115,6 +128,38 @@ TEST_F(SettingsFile, BadLinesNameFileLineAndKey) {
         EXPECT_EQ(error, path_ + ":" + c.message) << c.text;
         EXPECT_EQ(error.find(kKey), std::string::npos) << "a key written in full: " << error;
     }
+}
+
+TEST_F(SettingsFile, ByteOrderMarkIsSkippedAndLimitsAreReachable) {
+    std::string error;
+    const std::string host = std::string(63, 'a') + "." + std::string(63, 'b') + "." +
+                             std::string(63, 'c') + "." + std::string(61, 'd');
+    ASSERT_EQ(host.size(), 253u);
+    ASSERT_TRUE(load(kBom + "server = http://" + host + ":8080\napi_level = 7\n", &error)) << error;
+    EXPECT_EQ(settings_.server, "http://" + host + ":8080");
+    EXPECT_EQ(settings_.apiLevel, 7);
+}
+
+// Only a regular file is a settings file: a folder or a pipe is an error, never the defaults
+// nor a wait for a writer.
+TEST_F(SettingsFile, NotARegularFileIsAnError) {
+    const std::string fifo = path_ + ".fifo", folder = path_ + ".d";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    for (const std::string& p : {folder, fifo, std::string("/dev/zero")}) {
+        std::string error;
+        EXPECT_FALSE(settings_.load(p, &error)) << p;
+        EXPECT_EQ(error, p + ": not a regular file");
+    }
+    std::filesystem::remove(fifo);
+    std::filesystem::remove(folder);
+}
+
+TEST_F(SettingsFile, NoServerByDefault) {
+    EXPECT_EQ(Settings{}.server, "");
+    std::string error;
+    ASSERT_TRUE(load("api_level = 3\n", &error)) << error;
+    EXPECT_EQ(settings_.server, "");
 }
 
 TEST_F(SettingsFile, BadFileChangesNothing) {

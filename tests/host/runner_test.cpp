@@ -1,11 +1,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "host/host.h"
+#include "host/kept_log.h"
 #include "tests/host/test_app.h"
 
 namespace {
@@ -111,6 +113,46 @@ TEST_F(Runner, FailuresStopWithTheirExitCode) {
         fs::remove(options_.save);
         EXPECT_EQ(run(c.script), c.code) << c.script;
     }
+}
+
+// Only a readable regular file of at most 4 MiB is a script; anything else is a usage error
+// before the game starts, never an empty script nor an endless read.
+TEST_F(Runner, ScriptMustBeAReadableRegularFile) {
+    fs::create_directories(dir_ / "folder");
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    {
+        std::ofstream big(dir_ / "big.txt");
+        std::string line(1023, '#');
+        for (int i = 0; i < 4 * 1024 + 1; ++i) big << line << '\n';
+    }
+    for (const fs::path& script : {dir_ / "folder", dir_ / "fifo", fs::path("/dev/zero"),
+                                   dir_ / "missing.txt", dir_ / "big.txt"}) {
+        options_.script = script.string();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(host::runHeadless(options_, testapp::make), host::kUsage) << script;
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("script " + script.string() + ": "), std::string::npos) << err;
+    }
+}
+
+TEST(KeptLog, KeepsTheNewestLinesWithinItsBounds) {
+    host::KeptLog log;
+    log.add("first");
+    for (std::size_t i = 0; i < host::kMaxKeptLogLines; ++i) log.add("tap " + std::to_string(i));
+    EXPECT_FALSE(log.contains("first"));
+    EXPECT_TRUE(log.contains("tap 0"));
+    EXPECT_EQ(log.written(), host::kMaxKeptLogLines + 1);
+    EXPECT_EQ(log.dropped(), 1u);
+    // Long lines push out by size as well.
+    const std::string wide(1 << 20, 'w');
+    for (int i = 0; i < 17; ++i) log.add(wide);
+    log.add("last");
+    EXPECT_TRUE(log.contains("last"));
+    EXPECT_FALSE(log.contains("tap 99999"));
+    EXPECT_EQ(log.written(), host::kMaxKeptLogLines + 1 + 18);
+    log.clear();
+    EXPECT_EQ(log.written(), 0u);
+    EXPECT_FALSE(log.contains("last"));
 }
 
 TEST_F(Runner, StrictAssetsFailOnAMissingPicture) {

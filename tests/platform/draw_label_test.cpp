@@ -1,6 +1,8 @@
 // Labels: system fonts with Japanese glyphs, line breaks, text textures for frame animations.
 #include <SDL_ttf.h>
 
+#include <fstream>
+
 #include "draw_fixture.h"
 #include "platform/label.h"
 
@@ -45,6 +47,31 @@ TEST_F(DrawTest, FontFilesComeFromTheAssets) {
     EXPECT_EQ(linesMentioning("fonts/none.ttf"), 1);
     Label* l = Label::create("日本語", "fonts/mine.ttf", 16);
     EXPECT_FALSE(l->getTexture()->empty());
+}
+
+// A font file that is there but does not open: an empty label, one line, a strict failure.
+TEST_F(DrawTest, CorruptFontFailsStrictMode) {
+    std::string system = Label::resolveFont("arial");
+    std::filesystem::create_directories(dir_ / "fonts");
+    std::ofstream(path("fonts/garbage.ttf"), std::ios::binary) << "not a font";
+    {
+        std::ifstream in(system, std::ios::binary);
+        std::string head(64 * 1024, '\0');
+        in.read(head.data(), std::streamsize(head.size()));
+        std::ofstream(path("fonts/cut.ttf"), std::ios::binary) << head;
+    }
+    pf::Assets::get().setStrict(true);
+    for (const std::string name : {"fonts/garbage.ttf", "fonts/cut.ttf"}) {
+        SCOPED_TRACE(name);
+        pf::Assets::get().clearFailures();
+        Label* l = Label::create("日本語", name, 16);
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->getTexture()->empty());
+        ASSERT_EQ(pf::Assets::get().failures().size(), 1u);
+        EXPECT_TRUE(pf::Assets::get().failures()[0].starts_with(name + ": font cannot be opened"))
+            << pf::Assets::get().failures()[0];
+        EXPECT_EQ(linesMentioning(name), 1);
+    }
 }
 
 TEST_F(DrawTest, JapaneseLabelRendersAndLinesStack) {

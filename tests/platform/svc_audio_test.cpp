@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/assets.h"
@@ -161,6 +162,52 @@ TEST_F(AudioTest, EveryCallIsTraced) {
         "trace: audio stopAllEffects",
     };
     EXPECT_EQ(lines_, want);
+}
+
+// Sounds SDL_mixer cannot decode, as a broken download or a damaged pack would leave them.
+std::vector<std::pair<const char*, std::string>> corruptMp3s() {
+    std::string zeros(2000, '\0');
+    return {
+        {"se_text.mp3", "not a sound at all"},
+        {"se_id3_then_zeros.mp3", std::string("ID3\x03\0\0\0\0\0\x0a", 10) + zeros},
+        {"se_frame_sync_then_zeros.mp3", "\xff\xfb\x90" + zeros},
+        {"se_empty.mp3", ""},
+    };
+}
+
+// Without a device nothing is decoded to be heard; strict mode decodes each sound all the same.
+TEST_F(AudioTest, StrictModeWithoutADeviceStillDecodesEverySound) {
+    for (const auto& [name, bytes] : corruptMp3s()) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    for (bool strict : {false, true}) {
+        SCOPED_TRACE(strict);
+        pf::Assets::get().setStrict(strict);
+        pf::Assets::get().clearFailures();
+        lines_.clear();
+        audio.playBackgroundMusic("bgm_a.wav");
+        audio.preloadEffect("se_door.wav");
+        audio.playEffect("se_button.wav");
+        EXPECT_TRUE(pf::Assets::get().failures().empty());
+        for (const auto& [name, bytes] : corruptMp3s()) {
+            audio.playEffect(name);
+            audio.playBackgroundMusic(name);
+        }
+        EXPECT_TRUE(audio.isSilent());
+        EXPECT_EQ(audio.musicState(), State::Playing);
+        if (!strict) {
+            EXPECT_TRUE(lines_.empty()) << lines_.front();
+            continue;
+        }
+        const auto& failures = pf::Assets::get().failures();
+        ASSERT_EQ(failures.size(), 2 * corruptMp3s().size());
+        for (std::size_t i = 0; i < corruptMp3s().size(); ++i) {
+            const std::string name = corruptMp3s()[i].first;
+            EXPECT_TRUE(failures[2 * i].starts_with(name + ": cannot be played"))
+                << failures[2 * i];
+            EXPECT_TRUE(failures[2 * i + 1].starts_with(name + ": ")) << failures[2 * i + 1];
+        }
+    }
 }
 
 // The mixer backend on SDL's dummy driver (no sound card needed) keeps the same state.

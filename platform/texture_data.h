@@ -1,0 +1,19 @@
+// Decoding a picture to pixels: PNG or JPEG only, and only once its header has shown a size
+// within kMaxPictureSide, whether the bytes come from a download or from an asset file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct SDL_Surface;
+
+namespace pf {
+
+// Asset files larger than this are not read at all.
+inline constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
+
+// The decoded pixels, or null with why in *why.
+SDL_Surface* decodePicture(const void* data, std::size_t size, std::string* why);
+SDL_Surface* decodePictureFile(const std::string& path, std::string* why);
+
+}  // namespace pf
