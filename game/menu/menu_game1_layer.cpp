@@ -10,6 +10,7 @@
 #include "game/menu/menu_button.h"
 #include "game/state/notifications.h"
 #include "platform/audio.h"
+#include "platform/log.h"
 #include "platform/notification.h"
 #include "platform/sprite.h"
 
@@ -70,6 +71,11 @@ void MenuGame1Layer::subMenuButtonOn2() {
 }
 
 void MenuGame1Layer::subMenuButtonOn3() {
+    // The hint page is on the maker's server; with none set there is nothing to open.
+    if (Settings::current().server.empty()) {
+        pf::log("no server set: no hint page");
+        return;
+    }
     const std::string url = Settings::current().server + kHintPath;
     OriginalAndroidService::originalAd(url.c_str());
 }

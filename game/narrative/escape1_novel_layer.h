@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/narrative/page_text.h"
 #include "platform/layer.h"
 
 namespace narrative {
@@ -18,6 +19,7 @@ class Sprite;
 class Escape1NovelLayer : public pf::Layer {
   public:
     static Escape1NovelLayer* create();
+    Escape1NovelLayer();
     bool init() override;
     ~Escape1NovelLayer() override;
 
@@ -30,13 +32,13 @@ class Escape1NovelLayer : public pf::Layer {
     void onTouchEnded(const pf::Touch& touch) override;
 
     // The page is complete: the arrow shows and the next touch turns the page.
-    void frameTochiAbleChenge();
+    void frameTochiAbleChenge() { pages_.frameTochiAbleChenge(); }
 
     int pageIndex() const { return pageIndex_; }
     int passageNumber() const { return passageNumber_; }
-    bool ready() const { return ready_; }
-    bool typing() const { return typing_; }
-    bool narrowLines() const { return narrowLines_; }
+    bool ready() const { return pages_.ready(); }
+    bool typing() const { return pages_.typing(); }
+    bool narrowLines() const { return pages_.narrowLines(); }
 
     // Children's tags.
     static constexpr int kTagBackground = 1;
@@ -53,26 +55,9 @@ class Escape1NovelLayer : public pf::Layer {
     // The passage operation: the page at pageIndex_, or the closing page after the last one.
     void showPage(const narrative::Passage& passage);
     void closingPage(const narrative::Passage& passage);
-    void makeMessage(const char* text);
-    void textAnimationMessage(const char* text);
-    void textAnimationMessageEx1(const char* text);
-    void showLines(const std::string* lines, int n);
-    void textAnimationClear();
-    void makeNovelClear();
     void returnLayer();
 
-    void setPicture(int tag, int z, const std::string& file, float x, float y, float anchorX);
-    void makeChara(const char* file);
-    void setSpeaker(const char* name);
-    pf::Label* line(int k);
-
+    narrative::PageText pages_;
     int pageIndex_ = 1;
     int passageNumber_ = 0;
-    bool ready_ = false;
-    bool typing_ = false;
-    bool narrowLines_ = false;
-    // Point at the passage data, which lives as long as the game.
-    const char* portrait_ = "";
-    const char* speaker_ = "";
-    const char* text_ = "";
 };

@@ -183,6 +183,64 @@ void PageText::frameTochiAbleChenge() {
     layer_.addChild(arrow, children_.arrowZ, children_.arrowTag);
 }
 
+std::vector<std::string> textFaults(std::string_view text, bool narrow, bool portraitShown) {
+    std::vector<std::string> out;
+    if (text.empty()) return {"the text is empty"};
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.substr(i, kPageBreak.size()) == kPageBreak) {
+            i += kPageBreak.size();
+            continue;
+        }
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        const bool three = i + 2 < text.size() && byte(i) >= 0xE0 && byte(i) <= 0xEF &&
+                           (byte(i + 1) & 0xC0) == 0x80 && (byte(i + 2) & 0xC0) == 0x80;
+        if (!three) {
+            out.push_back("byte " + std::to_string(i + 1) +
+                          " does not start a character of three bytes (full-width only)");
+            return out;
+        }
+        i += 3;
+    }
+
+    // Automatic lines break at the page's own width; lines laid out by markers must also clear
+    // a portrait left from an earlier page.
+    const bool beside = narrow || portraitShown;
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = text;;) {
+        const std::size_t at = rest.find(kPageBreak);
+        lines.push_back(rest.substr(0, at));
+        if (at == std::string_view::npos) break;
+        rest.remove_prefix(at + kPageBreak.size());
+    }
+    if (lines.size() == 1) {
+        const int width = narrow ? kPageNarrowLine : kPageWideLine;
+        const std::string limit = std::to_string(width) + (narrow ? " (a portrait is shown)" : "");
+        const int chars = int(text.size() / 3);
+        if (chars > kPageLines * width) {
+            out.push_back(std::to_string(chars) + " characters do not fit three lines of " + limit);
+        } else if (portraitShown && !narrow && chars > kPageNarrowLine) {
+            out.push_back("an earlier portrait stays beside the lines, which break at " +
+                          std::to_string(kPageWideLine) + ": lay the text out with [r], " +
+                          std::to_string(kPageNarrowLine) + " characters a line");
+        }
+        return out;
+    }
+    if (lines.size() > 3) {
+        out.push_back(std::to_string(lines.size() - 1) + " [r] markers; a page has at most two");
+        return out;
+    }
+    const int width = beside ? kPageNarrowLine : kPageWideLine;
+    const std::string limit = std::to_string(width) + (beside ? " (a portrait is shown)" : "");
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const int chars = int(lines[k].size() / 3);
+        if (chars > width) {
+            out.push_back("line " + std::to_string(k + 1) + " has " + std::to_string(chars) +
+                          " characters, more than " + limit);
+        }
+    }
+    return out;
+}
+
 PageText::Touch PageText::touchEnded() {
     if (ready_) {
         makeNovelClear();

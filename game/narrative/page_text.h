@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pf {
 class Label;
@@ -20,6 +21,13 @@ inline constexpr int kPageWideLine = 22;
 inline constexpr int kPageNarrowLine = 16;
 inline constexpr std::string_view kPageBreak = "[r]";
 inline constexpr std::string_view kBlankPicture = "toumei.png";
+inline constexpr int kPageLines = 3;
+
+// What keeps a page's text from fitting its layout; empty when it fits. `narrow`: the page shows
+// a portrait, so automatic lines are 16 characters. `portraitShown`: a portrait of an earlier
+// page is still beside the lines, which then break at 22 and would run under it, so the text
+// must be laid out by markers within 16 characters a line.
+std::vector<std::string> textFaults(std::string_view text, bool narrow, bool portraitShown = false);
 
 class PageText {
   public:

@@ -163,55 +163,6 @@ std::string Fault::text() const {
     return out + what;
 }
 
-std::vector<std::string> textFaults(std::string_view text, bool narrow) {
-    std::vector<std::string> out;
-    if (text.empty()) return {"the text is empty"};
-    for (std::size_t i = 0; i < text.size();) {
-        if (text.substr(i, kBreak.size()) == kBreak) {
-            i += kBreak.size();
-            continue;
-        }
-        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-        const bool three = i + 2 < text.size() && byte(i) >= 0xE0 && byte(i) <= 0xEF &&
-                           (byte(i + 1) & 0xC0) == 0x80 && (byte(i + 2) & 0xC0) == 0x80;
-        if (!three) {
-            out.push_back("byte " + std::to_string(i + 1) +
-                          " does not start a character of three bytes (full-width only)");
-            return out;
-        }
-        i += 3;
-    }
-
-    const int width = narrow ? kNarrowLine : kWideLine;
-    std::vector<std::string_view> lines;
-    for (std::string_view rest = text;;) {
-        const std::size_t at = rest.find(kBreak);
-        lines.push_back(rest.substr(0, at));
-        if (at == std::string_view::npos) break;
-        rest.remove_prefix(at + kBreak.size());
-    }
-    const std::string limit = std::to_string(width) + (narrow ? " (a portrait is shown)" : "");
-    if (lines.size() == 1) {
-        const int chars = int(text.size() / 3);
-        if (chars > kMaxLines * width) {
-            out.push_back(std::to_string(chars) + " characters do not fit three lines of " + limit);
-        }
-        return out;
-    }
-    if (lines.size() > 3) {
-        out.push_back(std::to_string(lines.size() - 1) + " [r] markers; a page has at most two");
-        return out;
-    }
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const int chars = int(lines[k].size() / 3);
-        if (chars > width) {
-            out.push_back("line " + std::to_string(k + 1) + " has " + std::to_string(chars) +
-                          " characters, more than " + limit);
-        }
-    }
-    return out;
-}
-
 ReadResult readPassages(std::string_view text, std::string_view file, const AssetCheck& known) {
     ReadResult result;
     const std::string fileName(file);
@@ -226,6 +177,8 @@ ReadResult readPassages(std::string_view text, std::string_view file, const Asse
     auto currentPassage = [&]() -> Passage* { return open ? &result.passages[*open] : nullptr; };
     bool closed = true;
     bool wantText = false;
+    // A portrait stays beside the lines until a page blanks it; each passage opens without one.
+    bool portraitShown = false;
     int lineNo = 0;
 
     auto finish = [&](int line) {
@@ -246,7 +199,9 @@ ReadResult readPassages(std::string_view text, std::string_view file, const Asse
             wantText = false;
             Page& page = current->pages.back();
             page.text = std::string(line);
-            for (std::string& what : textFaults(page.text, page.narrow())) {
+            if (page.portrait == kBlankPicture) portraitShown = false;
+            if (page.narrow()) portraitShown = true;
+            for (std::string& what : textFaults(page.text, page.narrow(), portraitShown)) {
                 fault(lineNo, current->number, int(current->pages.size()), std::move(what));
             }
             continue;
@@ -261,6 +216,7 @@ ReadResult readPassages(std::string_view text, std::string_view file, const Asse
 
         if (head == "passage") {
             finish(lineNo);
+            portraitShown = false;
             const std::optional<int> n = tokens.size() == 2 ? number(tokens[1]) : std::nullopt;
             if (!n) {
                 fault(lineNo, 0, 0, "\"passage\" needs one passage number");

@@ -9,15 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace narrative {
+#include "game/narrative/page_text.h"
 
-// Width of an automatic line: 22 characters, 16 while a portrait is shown. Every character of a
-// text takes three bytes; "[r]" is an explicit line break.
-inline constexpr int kWideLine = 22;
-inline constexpr int kNarrowLine = 16;
-inline constexpr int kMaxLines = 3;
-inline constexpr std::string_view kBreak = "[r]";
-inline constexpr std::string_view kToumei = "toumei.png";
+namespace narrative {
 
 struct Page {
     std::string speaker;              // empty: narration, the name is blanked
@@ -29,7 +23,7 @@ struct Page {
     int line = 0;  // of the page line in the file
 
     // A portrait is shown while this page types: automatic lines are 16 characters.
-    bool narrow() const { return !portrait.empty() && portrait != kToumei; }
+    bool narrow() const { return !portrait.empty() && portrait != kBlankPicture; }
 };
 
 // The page after the last one: cues and the notification that lets the scene go on.
@@ -73,9 +67,6 @@ using AssetCheck = std::function<bool(std::string_view file)>;
 // `known`, that every picture and track exists. Faults name the file, line, passage and page.
 ReadResult readPassages(std::string_view text, std::string_view file,
                         const AssetCheck& known = nullptr);
-
-// The text faults of one page, with `narrow` giving the automatic line width (empty: it fits).
-std::vector<std::string> textFaults(std::string_view text, bool narrow);
 
 // The numbers of the game's passages, ascending.
 std::span<const int> passageNumbers();

@@ -92,56 +92,6 @@ std::string describe(const StoryPage& p) {
     return out.empty() ? "narration" : out;
 }
 
-bool threeByteCharacters(std::string_view s) {
-    if (s.size() % 3 != 0) return false;
-    for (std::size_t i = 0; i < s.size(); i += 3) {
-        auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-        if ((b(0) & 0xF0) != 0xE0 || (b(1) & 0xC0) != 0x80 || (b(2) & 0xC0) != 0x80) return false;
-    }
-    return true;
-}
-
-// What is wrong with a page's text: `narrow` is the automatic line width the page types at,
-// `portraitShown` whether a portrait stands beside the lines.
-std::string textFault(std::string_view text, bool narrow, bool portraitShown) {
-    if (text.empty()) return "the page has no text";
-    std::vector<std::string_view> lines;
-    std::string_view rest = text;
-    for (std::size_t at; (at = rest.find(kPageBreak)) != std::string_view::npos;) {
-        lines.push_back(rest.substr(0, at));
-        rest.remove_prefix(at + kPageBreak.size());
-    }
-    lines.push_back(rest);
-    for (std::string_view l : lines) {
-        if (!threeByteCharacters(l)) {
-            return "a character is not full width (three bytes in UTF-8)";
-        }
-    }
-    const std::size_t side = std::size_t(kPageNarrowLine);
-    if (lines.size() == 1) {
-        const std::size_t width = std::size_t(narrow ? kPageNarrowLine : kPageWideLine);
-        const std::size_t chars = text.size() / 3;
-        if (chars > 3 * width) {
-            return std::to_string(chars) + " characters: more than three lines of " +
-                   std::to_string(width);
-        }
-        if (portraitShown && !narrow && chars > side) {
-            return "the portrait stays on screen but the text breaks at 22: write it with "
-                   "\"[r]\" markers, 16 characters a line";
-        }
-        return {};
-    }
-    if (lines.size() > 3) return "more than two \"[r]\" markers";
-    const std::size_t width = portraitShown ? side : std::size_t(kPageWideLine);
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        if (lines[k].size() / 3 > width) {
-            return "line " + std::to_string(k + 1) + " has " + std::to_string(lines[k].size() / 3) +
-                   " characters; " + std::to_string(width) + " fit";
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string StoryFault::text() const {
@@ -254,8 +204,8 @@ StoriesRead readStories(std::string_view text, std::string_view file,
             const bool narrow = !page.portrait.empty() && page.portrait != kBlankPicture;
             if (page.portrait == kBlankPicture) portraitShown = false;
             if (narrow) portraitShown = true;
-            if (std::string e = textFault(page.text, narrow, portraitShown); !e.empty()) {
-                fault(page.line + 1, s.number, number, e);
+            for (std::string& e : textFaults(page.text, narrow, portraitShown)) {
+                fault(page.line + 1, s.number, number, std::move(e));
             }
             if (known) {
                 for (const std::string* f :

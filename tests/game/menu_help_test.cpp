@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dispatch_fixture.h"
+#include "game/app/settings.h"
 #include "game/menu/help_layer.h"
 #include "game/menu/menu_game1_layer.h"
 #include "game/scenes/title_scene.h"
@@ -162,7 +163,13 @@ TEST_F(MenuHelpTest, TheMenuShowsItsAdSpotAndTakesEveryTouch) {
 TEST_F(MenuHelpTest, EachMenuButtonDoesItsOneThing) {
     start();
     press(scene(), 3);
+    // No server set: nothing to open.
     press(menu(), MenuGame1Layer::kTagHint);
+    EXPECT_FALSE(mentioned("url："));
+    EXPECT_TRUE(logged("no server set: no hint page"));
+    Settings::current().server = "http://127.0.0.1:8080";
+    press(menu(), MenuGame1Layer::kTagHint);
+    Settings::current().server.clear();
     EXPECT_TRUE(mentioned("url：http://127.0.0.1:8080/originalad/tollmere/help/"));
     ASSERT_NE(menu(), nullptr);
 

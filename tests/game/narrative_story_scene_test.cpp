@@ -223,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, BadStoryTest,
     ::testing::Values(
         BadStory{"HalfWidth", "page background=bg4-3-2b.png fade music=bgm_riddle7.mp3\nabc\n",
-                 "stories.txt:3: story 2 page 1: a character is not full width (three bytes in "
-                 "UTF-8)"},
+                 "stories.txt:3: story 2 page 1: byte 1 does not start a character of three bytes "
+                 "(full-width only)"},
         BadStory{"WrongSpeaker",
                  "page background=bg4-3-2b.png fade music=bgm_riddle7.mp3\n一\npage "
                  "speaker=アドム\n二\n",
@@ -245,7 +245,7 @@ TEST(StoriesTextTest, AnUnmarkedTextOfMoreThanThreeLinesIsAFault) {
     for (const auto& f : read.faults) faults.push_back(f.text());
     EXPECT_NE(
         std::find(faults.begin(), faults.end(),
-                  "stories.txt:3: story 2 page 1: 67 characters: more than three lines of 22"),
+                  "stories.txt:3: story 2 page 1: 67 characters do not fit three lines of 22"),
         faults.end())
         << ::testing::PrintToString(faults);
 }
