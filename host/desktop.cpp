@@ -70,15 +70,18 @@ void setIcon(SDL_Window* window) {
 struct Placement {
     int x, y, w, h;
 };
+// Without a window (or before the window manager framed it) the frame is a guess: a title bar.
 Placement fitToDisplay(SDL_Window* window) {
-    int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
     SDL_Rect usable{0, 0, kDesignWidth * 2, kDesignHeight * 2};
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
         SDL_GetDisplayBounds(display, &usable);
     }
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top == 0) {
-        top = 32;  // not known before the window manager framed it: room for a title bar
+    if (!window || SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
+        top == 0) {
+        top = 32;
+        left = right = bottom = 0;
     }
     const int roomW = std::max(kMinWidth, usable.w - left - right);
     const int roomH = std::max(kMinHeight, usable.h - top - bottom);
@@ -86,7 +89,8 @@ Placement fitToDisplay(SDL_Window* window) {
         std::min(float(roomW) / float(kDesignWidth), float(roomH) / float(kDesignHeight));
     const int w = std::max(kMinWidth, int(float(kDesignWidth) * scale));
     const int h = std::max(kMinHeight, int(float(kDesignHeight) * scale));
-    return Placement{usable.x + left + (roomW - w) / 2, usable.y + top + (roomH - h) / 2, w, h};
+    const Placement p{usable.x + left + (roomW - w) / 2, usable.y + top + (roomH - h) / 2, w, h};
+    return p;
 }
 
 // The display's refresh period, in seconds (60 Hz when it does not say).
@@ -298,6 +302,7 @@ int runDesktop(const Options& options, const AppFactory& makeApp) {
     const bool logToTerminal = options.log || options.trace;
     if (!logToTerminal) pf::setLogSink([](std::string_view) {});
     SDL_LogSetOutputFunction(logFromSdl, nullptr);
+    pf::captureLibraryMessages();
     struct RestoreLog {
         ~RestoreLog() { pf::setLogSink(nullptr); }
     } restoreLog;
@@ -322,9 +327,10 @@ int runDesktop(const Options& options, const AppFactory& makeApp) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return kFailed;
     }
-    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-        "Tollmere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignWidth, kDesignHeight,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+    const Placement guess = fitToDisplay(nullptr);
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow("Tollmere", guess.x, guess.y, guess.w, guess.h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         std::fprintf(stderr,
                      "tollmere: cannot open a window (%s). To play without a window, run with "
@@ -332,12 +338,25 @@ int runDesktop(const Options& options, const AppFactory& makeApp) {
                      SDL_GetError());
         return kFailed;
     }
-    const Placement place = fitToDisplay(window.get());
     SDL_SetWindowMinimumSize(window.get(), kMinWidth, kMinHeight);
-    SDL_SetWindowSize(window.get(), place.w, place.h);
-    SDL_SetWindowPosition(window.get(), place.x, place.y);
     setIcon(window.get());
-    SDL_ShowWindow(window.get());
+    // Once framed, the real borders are known: fit again, and again if the window manager
+    // moved it back while settling (half a second at most).
+    for (int i = 0; i < 25; ++i) {
+        SDL_PumpEvents();
+        int top = 0;
+        if (SDL_GetWindowBordersSize(window.get(), &top, nullptr, nullptr, nullptr) == 0 &&
+            top > 0) {
+            const Placement place = fitToDisplay(window.get());
+            int x = 0, y = 0, w = 0, h = 0;
+            SDL_GetWindowPosition(window.get(), &x, &y);
+            SDL_GetWindowSize(window.get(), &w, &h);
+            if (x == place.x && y == place.y && w == place.w && h == place.h) break;
+            SDL_SetWindowSize(window.get(), place.w, place.h);
+            SDL_SetWindowPosition(window.get(), place.x, place.y);
+        }
+        SDL_Delay(20);
+    }
     int result = kOk;
     {
         PlatformSession session(options, /*headless=*/false);

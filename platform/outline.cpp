@@ -8,8 +8,9 @@ namespace pf {
 
 namespace {
 
-constexpr Color4B kFill{255, 220, 0, 48};
-constexpr Color4B kEdge{255, 220, 0, 255};
+// Cyan: rarely the colour of a painted room, so the boxes stand out on any pictures.
+constexpr Color4B kFill{0, 230, 255, 56};
+constexpr Color4B kEdge{0, 230, 255, 255};
 constexpr Color4B kShadow{0, 0, 0, 160};
 
 void outline(Renderer& renderer, const Node& node, const Affine& parentWorld) {

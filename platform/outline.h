@@ -7,7 +7,7 @@ class Node;
 class Renderer;
 
 // Every hotspot node visible under root, as the box a touch hits: a translucent fill and a
-// bright edge two pixels wide.
+// bright cyan edge two pixels wide.
 void outlineHotspots(Renderer& renderer, const Node& root);
 
 }  // namespace pf

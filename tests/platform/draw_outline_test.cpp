@@ -34,14 +34,14 @@ TEST_F(DrawTest, OutlinesShowTheBoxesOfShownHotspots) {
     renderer_->endFrame();
     const Rect box = tilted->getBoundingBox();  // the turned rectangle's enclosing box
     auto edge = at(box.minX() + 1, box.midY());
-    EXPECT_GT(edge.r, 200);
+    EXPECT_LT(edge.r, 60);
     EXPECT_GT(edge.g, 180);
-    EXPECT_LT(edge.b, 60);
-    EXPECT_GT(at(box.midX(), box.maxY() - 1).r, 200);
+    EXPECT_GT(edge.b, 200);
+    EXPECT_GT(at(box.midX(), box.maxY() - 1).b, 200);
     // Inside: a faint tint, corners included (the box, not the tilted shape, is what hits).
     auto inside = at(box.minX() + 6, box.maxY() - 6);
-    EXPECT_GT(inside.r, 20);
-    EXPECT_LT(inside.r, 120);
+    EXPECT_GT(inside.b, 20);
+    EXPECT_LT(inside.b, 120);
     EXPECT_TRUE(isBlack(at(box.minX() - 4, box.midY())));
     EXPECT_TRUE(isBlack(at(600, 240)));  // hidden
     EXPECT_TRUE(isBlack(at(427, 60)));   // not a hotspot
