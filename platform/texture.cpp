@@ -134,6 +134,13 @@ Texture* TextureCache::find(std::string_view file) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
+std::vector<std::string> TextureCache::names() const {
+    std::vector<std::string> out;
+    out.reserve(textures_.size());
+    for (const auto& [name, t] : textures_) out.push_back(name);
+    return out;
+}
+
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {

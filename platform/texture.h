@@ -82,6 +82,8 @@ class TextureCache {
     // Forgets GPU copies (renderer going away).
     void releaseGpuTextures();
     std::size_t size() const { return textures_.size(); }
+    // The file names held, in no particular order (benchmarks, diagnostics).
+    std::vector<std::string> names() const;
 
   private:
     struct NameHash {
