@@ -230,6 +230,14 @@ class Desktop {
                     case SDL_KEYUP:
                         key(e.key);
                         break;
+                    case SDL_RENDER_DEVICE_RESET:
+                        // The GPU copies are gone; pictures decode their files again.
+                        pf::TextureCache::get().releaseGpuTextures();
+                        redraw_ = true;
+                        break;
+                    case SDL_RENDER_TARGETS_RESET:
+                        redraw_ = true;
+                        break;
                     case SDL_MOUSEBUTTONDOWN:
                     case SDL_MOUSEBUTTONUP:
                         // Touch screens also send mouse events; the finger ones count.
