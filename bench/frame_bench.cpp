@@ -1,23 +1,24 @@
-// One frame of a typical scene (20 sprites, several pictures, some turned or scaled, and three
-// labels) through the director into an 854 × 480 offscreen renderer, against the same quads
-// sent straight to SDL. Also counts heap allocations in steady frames (the goal is none).
+// Frames of the real exploration views through the director into an 854 × 480 software
+// renderer, against plain SDL_RenderCopy / SDL_RenderCopyEx of the same pictures at the same
+// places, timed in interleaved blocks. Prints the ratio per view (goal <= 1.1) and the heap
+// allocations of a steady frame (goal none).
 #include <SDL.h>
-#include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <tuple>
+#include <string>
 #include <vector>
 
-#include "platform/director.h"
+#include "bench/game_views.h"
+#include "game/state/notifications.h"
 #include "platform/label.h"
-#include "platform/layer.h"
+#include "platform/notification.h"
 #include "platform/renderer.h"
-#include "platform/sprite.h"
 #include "platform/texture.h"
 
 // --- allocation counting ----------------------------------------------------------------
@@ -27,12 +28,6 @@ std::atomic<unsigned long> allocations{0};
 void* counted(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* countedAligned(std::size_t n, std::align_val_t al) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = std::size_t(al);
-    if (void* p = std::aligned_alloc(a, (n + a - 1) / a * a)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
@@ -51,12 +46,6 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
-void* operator new(std::size_t n, std::align_val_t a) {
-    return countedAligned(n, a);
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return countedAligned(n, a);
-}
 void operator delete(void* p) noexcept {
     std::free(p);
 }
@@ -69,166 +58,171 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 854, kHeight = 480;
+constexpr int kBlocks = 24, kFramesPerBlock = 15;
 
-// A picture with some structure: a diagonal colour ramp with a transparent border.
-pf::Texture* makePicture(int w, int h, Uint8 tint) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_LockSurface(s);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) {
-            bool edge = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
-            row[x] = SDL_MapRGBA(s->format, Uint8(x * 255 / w), Uint8(y * 255 / h), tint,
-                                 edge ? 0 : 255);
+// The same frame as plain SDL: a renderer of its own, its own textures of the same pictures.
+class PlainSdl {
+  public:
+    explicit PlainSdl(const std::vector<benchgame::Copy>& copies) : copies_(copies) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        for (const benchgame::Copy& c : copies_) {
+            SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, c.texture->pixels());
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            textures_.push_back(t);
         }
     }
-    SDL_UnlockSurface(s);
-    return pf::Texture::createWithSurface(s, "bench");
-}
+    ~PlainSdl() {
+        for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(sdl_);
+        SDL_FreeSurface(surface_);
+    }
+    SDL_Surface* surface() const { return surface_; }
+    void frame() {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        for (std::size_t i = 0; i < copies_.size(); ++i) {
+            const benchgame::Copy& c = copies_[i];
+            SDL_SetTextureColorMod(textures_[i], c.mod.r, c.mod.g, c.mod.b);
+            SDL_SetTextureAlphaMod(textures_[i], c.mod.a);
+            if (c.angle == 0 && !c.flip) {
+                SDL_RenderCopyF(sdl_, textures_[i], &c.src, &c.dst);
+            } else {
+                SDL_RenderCopyExF(sdl_, textures_[i], &c.src, &c.dst, c.angle, nullptr,
+                                  c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            }
+        }
+        SDL_RenderFlush(sdl_);
+    }
 
-struct World {
-    std::vector<pf::RefPtr<pf::Texture>> pictures;
-    std::vector<pf::Sprite*> drawn;  // in drawing order
-    std::unique_ptr<pf::Renderer> renderer;
+  private:
+    const std::vector<benchgame::Copy>& copies_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::vector<SDL_Texture*> textures_;
 };
 
-World& world() {
-    static World* w = [] {
-        auto* w = new World();
-        for (auto [pw, ph, tint] : {std::tuple{64, 64, 40}, std::tuple{128, 96, 120},
-                                    std::tuple{200, 120, 200}, std::tuple{32, 48, 255}}) {
-            w->pictures.emplace_back(makePicture(pw, ph, Uint8(tint)));
-        }
-        pf::Scene* scene = pf::Scene::create();
-        scene->addChild(pf::Sprite::createWithTexture(w->pictures[2].get()));  // background-ish
-        w->drawn.push_back(static_cast<pf::Sprite*>(scene->getChildren().back()));
-        w->drawn.back()->setPosition(427, 240);
-        w->drawn.back()->setScale(4);
-        for (int i = 1; i < 20; ++i) {
-            auto* s = pf::Sprite::createWithTexture(w->pictures[std::size_t(i) % 4].get());
-            s->setPosition(float(40 + (i * 97) % 780), float(40 + (i * 53) % 400));
-            if (i % 4 == 1) s->setRotation(float(i * 17));
-            if (i % 3 == 2) s->setScale(1.5f);
-            if (i % 5 == 3) s->setScale(0.75f);
-            scene->addChild(s);
-            w->drawn.push_back(s);
-        }
-        const char* texts[] = {"日本語の表示", "扉の鍵を探す\n二行目", "Tollmere 123"};
-        for (int i = 0; i < 3; ++i) {
-            auto* l = pf::Label::create(texts[i], "arial", 18 + 4 * float(i));
-            l->setPosition(200 + 220 * float(i), 420 - 150 * float(i));
-            if (i == 1) l->setRotation(-12);
-            l->setColor({255, 240, 200});
-            scene->addChild(l);
-            w->drawn.push_back(l);
-        }
-        pf::Director::get().runWithScene(scene);
-        pf::Director::get().tick(kFrame);
-        w->renderer.reset(pf::Renderer::createOffscreen(kWidth, kHeight));
-        return w;
-    }();
-    return *w;
-}
+struct Result {
+    double ours = 0, plain = 0;  // seconds per frame
+    double allocsPerFrame = 0;
+    std::size_t pictures = 0;
+    double differing = 0;  // share of pixels where the two frames differ
+};
 
-double frameNs = 0, baselineNs = 0;
-
-void BM_DirectorFrame(benchmark::State& state) {
-    World& w = world();
+// Blocks of frames, ours and plain SDL in turn (the order flipping each block, so drift and
+// cache warmth fall on both alike).
+Result measure(pf::Renderer& renderer) {
     auto& director = pf::Director::get();
-    for (int i = 0; i < 3; ++i) {  // warm up: GPU copies, vectors at their steady sizes
-        director.tick(kFrame);
-        director.render(*w.renderer);
-        w.renderer->endFrame();
-    }
-    unsigned long before = allocations.load();
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        director.tick(kFrame);
-        director.render(*w.renderer);
-        w.renderer->endFrame();
-    }
-    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start);
-    frameNs = ns.count() / double(state.iterations());
-    state.counters["allocs_per_frame"] =
-        double(allocations.load() - before) / double(state.iterations());
-    state.counters["quads"] = double(w.renderer->drawCalls());
-}
-BENCHMARK(BM_DirectorFrame)->Unit(benchmark::kMicrosecond);
-
-// The same quads, placed once, sent straight to a software renderer of the same size.
-void BM_PlainSdl(benchmark::State& state) {
-    World& w = world();
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    struct Quad {
-        SDL_Texture* texture;
-        SDL_Vertex v[4];
+    std::vector<benchgame::Copy> copies;
+    benchgame::collect(director.getRunningScene(), pf::Affine{}, float(kHeight), &copies);
+    PlainSdl plain(copies);
+    auto ours = [&] {
+        director.render(renderer);
+        renderer.endFrame();
     };
-    std::vector<Quad> quads;
-    for (pf::Sprite* s : w.drawn) {
-        pf::Texture* t = s->getTexture();
-        Quad q{SDL_CreateTextureFromSurface(sdl, t->surface()), {}};
-        SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(q.texture, SDL_ScaleModeLinear);
-        pf::Affine m = s->nodeToWorldTransform();
-        pf::Size size = s->getContentSize();
-        const float local[4][2] = {
-            {0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
-        const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        pf::Color3B c = s->getColor();
-        for (int i = 0; i < 4; ++i) {
-            pf::Vec2 p = m.apply(pf::Vec2(local[i][0], local[i][1]));
-            q.v[i] = SDL_Vertex{SDL_FPoint{p.x, float(kHeight) - p.y},
-                                SDL_Color{c.r, c.g, c.b, 255}, SDL_FPoint{uv[i][0], uv[i][1]}};
+    for (int i = 0; i < 5; ++i) {  // warm up: GPU copies, vectors at their steady sizes
+        ours();
+        plain.frame();
+    }
+    Result r;
+    r.pictures = copies.size();
+    // Both must show the same frame for the times to mean anything.
+    SDL_Surface* a = renderer.surface();
+    SDL_Surface* b = plain.surface();
+    long differ = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        const auto* ra =
+            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch);
+        const auto* rb =
+            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < kWidth; ++x) differ += ra[x] != rb[x];
+    }
+    r.differing = double(differ) / (kWidth * kHeight);
+    double oursTotal = 0, plainTotal = 0;
+    unsigned long allocs = 0;
+    for (int b = 0; b < kBlocks; ++b) {
+        for (int half = 0; half < 2; ++half) {
+            const bool oursNow = (half == 0) == (b % 2 == 0);
+            const unsigned long before = allocations.load();
+            auto start = Clock::now();
+            for (int f = 0; f < kFramesPerBlock; ++f) oursNow ? ours() : plain.frame();
+            const double s = std::chrono::duration<double>(Clock::now() - start).count();
+            if (oursNow) {
+                oursTotal += s;
+                allocs += allocations.load() - before;
+            } else {
+                plainTotal += s;
+            }
         }
-        quads.push_back(q);
     }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    auto frame = [&] {
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        for (const Quad& q : quads) SDL_RenderGeometry(sdl, q.texture, q.v, 4, indices, 6);
-        SDL_RenderFlush(sdl);
-    };
-    frame();
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) frame();
-    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start);
-    baselineNs = ns.count() / double(state.iterations());
-    for (const Quad& q : quads) SDL_DestroyTexture(q.texture);
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    const double frames = double(kBlocks) * kFramesPerBlock;
+    r.ours = oursTotal / frames;
+    r.plain = plainTotal / frames;
+    r.allocsPerFrame = double(allocs) / frames;
+    return r;
 }
-BENCHMARK(BM_PlainSdl)->Unit(benchmark::kMicrosecond);
+
+void report(const char* name, const Result& r, bool* allWithin) {
+    const double ratio = r.plain > 0 ? r.ours / r.plain : 0;
+    *allWithin = *allWithin && ratio <= 1.1;
+    std::printf(
+        "%-30s %2zu pictures  director %7.1f us  plain SDL %7.1f us  ratio %.3f  "
+        "allocs/frame %.2f  pixels differing %.2f%%\n",
+        name, r.pictures, r.ours * 1e6, r.plain * 1e6, ratio, r.allocsPerFrame, r.differing * 100);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    if (frameNs > 0 && baselineNs > 0) {
-        std::printf("director frame / plain SDL: %.3f (goal <= 1.2)\n", frameNs / baselineNs);
+int main() {
+    if (!benchgame::startEngine()) {
+        std::fprintf(stderr, "frame_bench: the engine did not start\n");
+        return 1;
     }
-    benchmark::Shutdown();
+    Escape1GameScene* game = benchgame::startGame();
+    if (!game) {
+        std::fprintf(stderr, "frame_bench: no exploration scene\n");
+        return 1;
+    }
+    std::unique_ptr<pf::Renderer> renderer(pf::Renderer::createOffscreen(kWidth, kHeight));
+    bool within = true;
+
+    benchgame::goTo(game, "bg4-1.png", true);
+    report("main view bg4-1 + controls", measure(*renderer), &within);
+
+    // The keyboard close-up: 13 hotspots, the back arrow, its key pictures swapped in by taps.
+    benchgame::goTo(game, "bg4-1-2a-1a-1a.png", false);
+    report("close-up bg4-1-2a-1a-1a", measure(*renderer), &within);
+
+    // The clock close-up: a turned hand and two button pictures over the view.
+    pf::Store::get().setInt(keys::kStageProgress, 3);
+    benchgame::goTo(game, "bg4-3-3a-2a-1a.png", false);
+    if (pf::Node* hand = game->getChildByTag(140)) hand->setRotation(137);
+    pf::Director::get().tick(benchgame::kFrame);
+    report("close-up bg4-3-3a-2a-1a", measure(*renderer), &within);
+
+    // Back on a main view with the item popup open (its frame, picture and line) and a
+    // two-line passage over it: three labels.
+    benchgame::goTo(game, "bg4-2.png", true);
+    game->makeItemFrame();
+    pf::NotificationCenter::get().post(std::string(notes::kMakeItemPrefix) + "4_1");
+    for (int i = 0; i < 2; ++i) {
+        pf::Label* line =
+            pf::Label::create(i ? "扉の向こうで音がした。" : "鍵を手に入れた。", "arial", 21.35f);
+        line->setPosition(427, 90 - 30 * float(i));
+        game->addChild(line, 30);
+    }
+    pf::Director::get().tick(benchgame::kFrame);
+    report("popup + three labels on bg4-2", measure(*renderer), &within);
+
+    std::printf("every view within 1.1 x plain SDL: %s\n", within ? "yes" : "NO");
+    renderer.reset();
+    benchgame::stopEngine();
     return 0;
 }

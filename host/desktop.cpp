@@ -1,6 +1,9 @@
-// The desktop host: a resizable window, letterboxed, mouse and touch delivered as touches.
+// The desktop host: a resizable window, letterboxed, mouse and touch delivered as touches. It
+// draws only frames that differ from the one on screen and otherwise sleeps to the display's
+// rate; F11 and Alt+Enter toggle full screen, Space held outlines the view's hotspots.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,12 +13,19 @@
 #include "platform/assets.h"
 #include "platform/director.h"
 #include "platform/fatal.h"
+#include "platform/layer.h"
+#include "platform/log.h"
+#include "platform/outline.h"
 #include "platform/renderer.h"
 #include "platform/texture.h"
 
 namespace host {
 
 namespace {
+
+constexpr int kDesignWidth = 854, kDesignHeight = 480;
+constexpr int kMinWidth = kDesignWidth / 2, kMinHeight = kDesignHeight / 2;
+constexpr SDL_Keycode kHotspotKey = SDLK_SPACE;
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -28,6 +38,85 @@ int stopped(SDL_Window* window, const std::string& why) {
     std::fprintf(stderr, "tollmere: %s\n", text.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tollmere", text.c_str(), window);
     return kFailed;
+}
+
+// The window icon: a door with a golden keyhole, one character per pixel.
+constexpr const char* kIcon[] = {
+    "................", "....########....", "...#wwwwwwww#...", "..#wwwwwwwwww#..",
+    "..#ww######ww#..", "..#ww#wwww#ww#..", "..#ww#wwww#ww#..", "..#ww######ww#..",
+    "..#wwwwwwwkkw#..", "..#wwwwwwkkkw#..", "..#ww####wkww#..", "..#ww#ww#wkww#..",
+    "..#ww#ww#wwww#..", "..#ww####wwww#..", "..#wwwwwwwwww#..", ".##############.",
+};
+
+void setIcon(SDL_Window* window) {
+    constexpr int kSide = 16, kZoom = 4;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, kSide * kZoom, kSide * kZoom, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            Uint32 c = 0;
+            switch (kIcon[y][x]) {
+                case '#':
+                    c = SDL_MapRGBA(icon->format, 40, 26, 18, 255);
+                    break;
+                case 'w':
+                    c = SDL_MapRGBA(icon->format, 150, 92, 48, 255);
+                    break;
+                case 'k':
+                    c = SDL_MapRGBA(icon->format, 250, 205, 60, 255);
+                    break;
+                default:
+                    continue;
+            }
+            SDL_Rect r{x * kZoom, y * kZoom, kZoom, kZoom};
+            SDL_FillRect(icon, &r, c);
+        }
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// The largest window of the design's shape whose frame fits the display's usable area.
+struct Placement {
+    int x, y, w, h;
+};
+// Without a window (or before the window manager framed it) the frame is a guess: a title bar.
+Placement fitToDisplay(SDL_Window* window) {
+    int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_Rect usable{0, 0, kDesignWidth * 2, kDesignHeight * 2};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        SDL_GetDisplayBounds(display, &usable);
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!window || SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
+        top == 0) {
+        top = 32;
+        left = right = bottom = 0;
+    }
+    const int roomW = std::max(kMinWidth, usable.w - left - right);
+    const int roomH = std::max(kMinHeight, usable.h - top - bottom);
+    const float scale =
+        std::min(float(roomW) / float(kDesignWidth), float(roomH) / float(kDesignHeight));
+    const int w = std::max(kMinWidth, int(float(kDesignWidth) * scale));
+    const int h = std::max(kMinHeight, int(float(kDesignHeight) * scale));
+    const Placement p{usable.x + left + (roomW - w) / 2, usable.y + top + (roomH - h) / 2, w, h};
+    return p;
+}
+
+// The display's refresh period, in seconds (60 Hz when it does not say).
+double refreshPeriod(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return 1.0 / mode.refresh_rate;
+    }
+    return 1.0 / 60;
+}
+
+// SDL's and the libraries' own messages join the game's log, so they are quiet too.
+void logFromSdl(void*, int, SDL_LogPriority, const char* message) {
+    pf::log("SDL: %s", message);
 }
 
 class Desktop {
@@ -46,6 +135,7 @@ class Desktop {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer_->sdl(), &ow, &oh);
         pf::View::main().setFrameSize(pf::Size(float(ow), float(oh)));
+        redraw_ = true;
     }
 
     void touch(int phase, pf::Vec2 pixels) {
@@ -73,17 +163,63 @@ class Desktop {
         }
     }
 
+    void toggleFullScreen() {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        updateFrameSize();
+    }
+
+    void key(const SDL_KeyboardEvent& k) {
+        const bool down = k.type == SDL_KEYDOWN;
+        if (k.keysym.sym == kHotspotKey) {
+            if (showHotspots_ != down) redraw_ = true;
+            showHotspots_ = down;
+            return;
+        }
+        if (!down || k.repeat) return;
+        if (k.keysym.sym == SDLK_F11 ||
+            ((k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) &&
+             (k.keysym.mod & KMOD_ALT))) {
+            toggleFullScreen();
+        }
+    }
+
+    // The frame as it would be drawn, outlines included.
+    void drawFrame() {
+        auto& director = pf::Director::get();
+        director.render(*renderer_);
+        if (showHotspots_ && director.getRunningScene() && !director.isInTransition()) {
+            pf::outlineHotspots(*renderer_, *director.getRunningScene());
+        }
+        renderer_->endFrame();
+    }
+
+    // Draws when the frame differs from the one on screen (or the screen lost it).
+    void present() {
+        renderer_->setDryRun(true);
+        drawFrame();
+        renderer_->setDryRun(false);
+        const std::uint64_t frame = renderer_->fingerprint();
+        if (!redraw_ && frame == shown_) return;
+        drawFrame();
+        shown_ = frame;
+        redraw_ = false;
+        ++framesDrawn_;
+    }
+
     // Runs until the window closes; the exit code.
     int loop(pf::Application& app) {
         auto& director = pf::Director::get();
-        Uint64 last = SDL_GetPerformanceCounter();
         const double freq = double(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
         bool backgrounded = false;
         while (true) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 switch (e.type) {
                     case SDL_QUIT:
+                        pf::log("window: %lu frames drawn in %lu", framesDrawn_,
+                                director.getFrameCount());
                         return kOk;
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded) {
@@ -96,7 +232,22 @@ class Desktop {
                             app.applicationWillEnterForeground();
                         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                             updateFrameSize();
+                        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && showHotspots_) {
+                            showHotspots_ = false;  // the key-up goes to another window
                         }
+                        redraw_ = true;  // exposed, restored, resized: the screen needs it
+                        break;
+                    case SDL_KEYDOWN:
+                    case SDL_KEYUP:
+                        key(e.key);
+                        break;
+                    case SDL_RENDER_DEVICE_RESET:
+                        // The GPU copies are gone; pictures decode their files again.
+                        pf::TextureCache::get().releaseGpuTextures();
+                        redraw_ = true;
+                        break;
+                    case SDL_RENDER_TARGETS_RESET:
+                        redraw_ = true;
                         break;
                     case SDL_MOUSEBUTTONDOWN:
                     case SDL_MOUSEBUTTONUP:
@@ -131,7 +282,7 @@ class Desktop {
                 }
             }
             if (const std::string* fatal = pf::fatalError()) return stopped(window_, *fatal);
-            Uint64 now = SDL_GetPerformanceCounter();
+            const Uint64 now = SDL_GetPerformanceCounter();
             double dt = double(now - last) / freq;
             last = now;
             // A long stall (a dragged window, a debugger) must not fast-forward the game.
@@ -143,13 +294,13 @@ class Desktop {
                              pf::Assets::get().failures().front().c_str());
                 return kFailed;
             }
-            if (director.isAnimating()) {
-                director.render(*renderer_);
-                renderer_->endFrame();
-            }
-            double interval = director.getAnimationInterval();
-            double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000));
+            if (director.isAnimating()) present();
+            // Sleep out the rest of the display's frame, waking early for input. A stopped
+            // loop (in the background) only waits for the window to come back.
+            const double period =
+                director.isAnimating() ? std::max(refreshPeriod(window_), 1.0 / 240) : 0.25;
+            const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < period) SDL_WaitEventTimeout(nullptr, int((period - spent) * 1000));
         }
     }
 
@@ -159,11 +310,24 @@ class Desktop {
     pf::Vec2 start_;
     int touchId_ = 0;
     bool down_ = false;
+    bool showHotspots_ = false;
+    bool redraw_ = true;
+    std::uint64_t shown_ = 0;
+    unsigned long framesDrawn_ = 0;
 };
 
 }  // namespace
 
 int runDesktop(const Options& options, const AppFactory& makeApp) {
+    // A player's terminal stays quiet: the game's log only when asked for.
+    const bool logToTerminal = options.log || options.trace;
+    if (!logToTerminal) pf::setLogSink([](std::string_view) {});
+    SDL_LogSetOutputFunction(logFromSdl, nullptr);
+    pf::captureLibraryMessages();
+    struct RestoreLog {
+        ~RestoreLog() { pf::setLogSink(nullptr); }
+    } restoreLog;
+
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr,
                      "tollmere: no display (%s). To play without a window, run with "
@@ -184,15 +348,35 @@ int runDesktop(const Options& options, const AppFactory& makeApp) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return kFailed;
     }
+    const Placement guess = fitToDisplay(nullptr);
     std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow("Tollmere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 854 * 2,
-                         480 * 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        SDL_CreateWindow("Tollmere", guess.x, guess.y, guess.w, guess.h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         std::fprintf(stderr,
                      "tollmere: cannot open a window (%s). To play without a window, run with "
                      "--headless --script FILE.\n",
                      SDL_GetError());
         return kFailed;
+    }
+    SDL_SetWindowMinimumSize(window.get(), kMinWidth, kMinHeight);
+    setIcon(window.get());
+    // Once framed, the real borders are known: fit again, and again if the window manager
+    // moved it back while settling (half a second at most).
+    for (int i = 0; i < 25; ++i) {
+        SDL_PumpEvents();
+        int top = 0;
+        if (SDL_GetWindowBordersSize(window.get(), &top, nullptr, nullptr, nullptr) == 0 &&
+            top > 0) {
+            const Placement place = fitToDisplay(window.get());
+            int x = 0, y = 0, w = 0, h = 0;
+            SDL_GetWindowPosition(window.get(), &x, &y);
+            SDL_GetWindowSize(window.get(), &w, &h);
+            if (x == place.x && y == place.y && w == place.w && h == place.h) break;
+            SDL_SetWindowSize(window.get(), place.w, place.h);
+            SDL_SetWindowPosition(window.get(), place.x, place.y);
+        }
+        SDL_Delay(20);
     }
     int result = kOk;
     {

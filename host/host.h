@@ -17,6 +17,7 @@ struct Options {
     std::string assets;  // asset directory
     std::string config;  // settings file, empty for the defaults
     bool trace = false;
+    bool log = false;  // the window writes log lines to standard error
     bool strictAssets = false;
 };
 

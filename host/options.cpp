@@ -1,4 +1,4 @@
-// The hosts' command line and its defaults.
+// The command line of both hosts: options, their defaults and the help text.
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -30,8 +30,13 @@ std::string usage(const char* program) {
            "  --assets DIR      pictures, sounds and fonts (default: the built pack)\n"
            "  --config FILE     settings file\n"
            "  --trace           log audio, ad, bridge, HTTP and scene-change calls\n"
+           "  --log             the window writes the game's log to standard error\n"
            "  --strict-assets   a missing or undecodable asset fails the run\n"
-           "  --help            this text\n";
+           "  --help            this text\n"
+           "\n"
+           "keys in the window:\n"
+           "  F11, Alt+Enter    full screen on and off\n"
+           "  Space (held)      outline the places in the view that react to a click\n";
 }
 
 std::string defaultSavePath() {
@@ -89,6 +94,8 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* h
             if (!value(&o->config)) return false;
         } else if (a == "--trace") {
             o->trace = true;
+        } else if (a == "--log") {
+            o->log = true;
         } else if (a == "--strict-assets") {
             o->strictAssets = true;
         } else if (a == "--help" || a == "-h") {

@@ -1,5 +1,7 @@
 #include "platform/log.h"
 
+#include <dlfcn.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -92,6 +94,31 @@ void removeLogListener(int id) {
     std::lock_guard lock(state().mutex);
     auto& l = state().listeners;
     std::erase_if(l, [id](const auto& p) { return p.first == id; });
+}
+
+namespace {
+// ALSA's error handler: file, line, function, error number, then printf arguments.
+void alsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                 const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    pf::log("ALSA: %s", text);
+}
+}  // namespace
+
+void captureLibraryMessages() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    // Loaded here if SDL has not loaded it yet; SDL's own load then finds this copy. Never
+    // closed, so the handler stays valid.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(alsaMessage);
+    }
 }
 
 }  // namespace pf

@@ -20,4 +20,8 @@ void setLogSink(std::function<void(std::string_view line)> sink);
 int addLogListener(std::function<void(std::string_view line)> listener);
 void removeLogListener(int id);
 
+// Sends what the sound libraries print on their own (ALSA's complaints about missing devices)
+// into this log, so a host that quiets the log quiets them too.
+void captureLibraryMessages();
+
 }  // namespace pf

@@ -118,6 +118,9 @@ class Node : public Ref {
     virtual bool clipRect(Rect* /*world*/) const { return false; }
     // True when a world point is inside every clip rectangle of the node's ancestors.
     bool isPointUnclipped(Vec2 world) const;
+    // Marks an invisible touch region, so a host can outline it for the player on request.
+    void setHotspot(bool on) { hotspot_ = on; }
+    bool isHotspot() const { return hotspot_; }
 
     // --- inspection (the headless runner, tests) ----------------------------
     // Demangled class name without namespaces: "EscapeTitleScene".
@@ -143,6 +146,7 @@ class Node : public Ref {
     unsigned arrival_ = 0;  // order of addition, for stable z sorting
     unsigned nextArrival_ = 0;
     bool visible_ = true;
+    bool hotspot_ = false;
     bool running_ = false;
     bool usedTimersOrActions_ = false;  // only then does the destructor ask the director
     std::uint8_t opacity_ = 255;

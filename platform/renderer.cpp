@@ -13,9 +13,39 @@
 namespace pf {
 
 namespace {
-// Two triangles sharing the diagonal 0–2; the software renderer turns such axis-aligned pairs
-// back into plain blits.
-constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// Corners come bottom left, bottom right, top right, top left. The two triangles share the
+// diagonal from bottom right to top left: SDL's software renderer only recognises that pairing as
+// a rectangle, and rasterises any other one triangle by triangle.
+constexpr int kQuadIndices[6] = {0, 1, 3, 1, 2, 3};
+
+constexpr float kPixelSlack = 1e-3f;
+
+bool same(float a, float b) {
+    return std::fabs(a - b) <= kPixelSlack;
+}
+
+// The quad's pixel rectangle when it is upright and not mirrored.
+bool uprightBox(const float* xy, SDL_FRect* out) {
+    if (!same(xy[0], xy[6]) || !same(xy[2], xy[4]) || !same(xy[1], xy[3]) || !same(xy[5], xy[7])) {
+        return false;
+    }
+    if (xy[2] <= xy[0] || xy[1] <= xy[7]) return false;
+    *out = SDL_FRect{xy[6], xy[7], xy[2] - xy[6], xy[1] - xy[7]};
+    return true;
+}
+
+// Whole texture pixels only: a fractional source rectangle has to be sampled as geometry.
+bool wholePixels(const Rect& r, SDL_Rect* out) {
+    const float v[4] = {r.origin.x, r.origin.y, r.size.width, r.size.height};
+    int n[4];
+    for (int i = 0; i < 4; ++i) {
+        const float rounded = std::round(v[i]);
+        if (std::fabs(rounded - v[i]) > 1e-4f) return false;
+        n[i] = int(rounded);
+    }
+    *out = SDL_Rect{n[0], n[1], n[2], n[3]};
+    return true;
+}
 }  // namespace
 
 Renderer* Renderer::createForWindow(SDL_Window* window) {
@@ -31,6 +61,7 @@ Renderer* Renderer::createForWindow(SDL_Window* window) {
     auto* r = new Renderer();
     r->renderer_ = sdl;
     r->window_ = window;
+    r->dropsPixels_ = true;
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     r->clips_.reserve(8);
     return r;
@@ -66,13 +97,18 @@ Renderer::~Renderer() {
 
 void Renderer::beginFrame() {
     drawCalls_ = 0;
+    hash_ = 1469598103934665603ull;
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (!dryRun_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
 
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    mix(ow);
+    mix(oh);
     Size design = Director::get().getWinSize();
     if (design.width <= 0 || design.height <= 0 || ow <= 0 || oh <= 0) {
         scale_ = 0;
@@ -88,6 +124,7 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::endFrame() {
+    if (dryRun_) return;
     if (window_) {
         SDL_RenderPresent(renderer_);
     } else {
@@ -112,6 +149,12 @@ bool Renderer::visible(const float* xy) const {
     return x1 > clipPixels_.x0 && x0 < clipPixels_.x1 && y1 > clipPixels_.y0 && y0 < clipPixels_.y1;
 }
 
+void Renderer::mix(const void* data, std::size_t size) {
+    // FNV-1a: cheap, and a frame only has a few dozen quads.
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+}
+
 void Renderer::drawQuad(SDL_Texture* texture, const float* xy, const float* uv,
                         const Color4B* colors) {
     SDL_Vertex v[4];
@@ -131,8 +174,34 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Affine& worl
     float xy[8];
     toPixels(world, size, xy);
     if (!visible(xy)) return;
-    SDL_Texture* gpu = texture.textureFor(renderer_);
+    if (dryRun_) {
+        mix(texture.serial());
+        mix(src);
+        mix(xy);
+        mix(opacity);
+        mix(color);
+        mix(flipX);
+        ++drawCalls_;
+        return;
+    }
+    SDL_Texture* gpu = texture.textureFor(renderer_, dropsPixels_);
     if (!gpu) return;
+    SDL_FRect box;
+    SDL_Rect whole;
+    if (blits_ && uprightBox(xy, &box) && wholePixels(src, &whole)) {
+        SDL_SetTextureColorMod(gpu, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(gpu, opacity);
+        if (flipX) {
+            SDL_RenderCopyExF(renderer_, gpu, &whole, &box, 0, nullptr, SDL_FLIP_HORIZONTAL);
+        } else {
+            SDL_RenderCopyF(renderer_, gpu, &whole, &box);
+        }
+        ++drawCalls_;
+        return;
+    }
+    // Geometry modulates by the vertex colours; the texture's own modulation must be neutral.
+    SDL_SetTextureColorMod(gpu, 255, 255, 255);
+    SDL_SetTextureAlphaMod(gpu, 255);
     const float iw = 1.0f / float(texture.width()), ih = 1.0f / float(texture.height());
     float u0 = src.minX() * iw, u1 = src.maxX() * iw;
     const float top = src.minY() * ih, bottom = src.maxY() * ih;
@@ -149,6 +218,19 @@ void Renderer::fillRect(const Affine& world, Size size, Color4B color) {
     float xy[8];
     toPixels(world, size, xy);
     if (!visible(xy)) return;
+    if (dryRun_) {
+        mix(xy);
+        mix(color);
+        ++drawCalls_;
+        return;
+    }
+    SDL_FRect box;
+    if (blits_ && uprightBox(xy, &box)) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &box);
+        ++drawCalls_;
+        return;
+    }
     const Color4B colors[4] = {color, color, color, color};
     drawQuad(nullptr, xy, nullptr, colors);
 }
@@ -159,8 +241,31 @@ void Renderer::fillGradient(const Affine& world, Size size, Color4B bl, Color4B 
     float xy[8];
     toPixels(world, size, xy);
     if (!visible(xy)) return;
+    if (dryRun_) {
+        mix(xy);
+        const Color4B colors[4] = {bl, br, tr, tl};
+        mix(colors);
+        ++drawCalls_;
+        return;
+    }
     const Color4B colors[4] = {bl, br, tr, tl};
     drawQuad(nullptr, xy, nullptr, colors);
+}
+
+void Renderer::strokeRect(const Rect& world, float width, Color4B color) {
+    const float s = scale_ > 0 ? width / scale_ : 0;  // points per outline
+    if (s <= 0 || world.size.width <= 0 || world.size.height <= 0) return;
+    const float w = world.size.width, h = world.size.height;
+    const float x = world.origin.x, y = world.origin.y;
+    const Rect sides[4] = {
+        Rect(x, y, w, std::min(s, h)), Rect(x, y + h - std::min(s, h), w, std::min(s, h)),
+        Rect(x, y, std::min(s, w), h), Rect(x + w - std::min(s, w), y, std::min(s, w), h)};
+    for (const Rect& r : sides) {
+        Affine at;
+        at.tx = r.origin.x;
+        at.ty = r.origin.y;
+        fillRect(at, r.size, color);
+    }
 }
 
 void Renderer::pushClip(const Rect& world) {
@@ -172,11 +277,13 @@ void Renderer::pushClip(const Rect& world) {
         r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
     }
     clips_.push_back(r);
+    mix(r);
     applyClip();
 }
 
 void Renderer::popClip() {
     if (!clips_.empty()) clips_.pop_back();
+    mix(clips_.size());
     applyClip();
 }
 
@@ -199,7 +306,7 @@ void Renderer::applyClip() {
     px.h = std::max(0, int(std::lround(y1)) - px.y);
     clipPixels_ = PixelBox{float(px.x), float(px.y), float(px.x + px.w), float(px.y + px.h)};
     clippedAway_ = px.w == 0 || px.h == 0;
-    if (!clippedAway_) SDL_RenderSetClipRect(renderer_, &px);
+    if (!clippedAway_ && !dryRun_) SDL_RenderSetClipRect(renderer_, &px);
 }
 
 bool Renderer::savePng(const std::string& path) {

@@ -1,6 +1,7 @@
 // Draws into an SDL renderer (a window's or a software surface's) in design points.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,26 @@ class Renderer {
     // Offscreen only: the surface drawn into.
     SDL_Surface* surface() const { return surface_; }
 
+    // An outline of a world rectangle, width pixels wide, inside its edges (debug overlays).
+    void strokeRect(const Rect& world, float width, Color4B color);
+
     // Quads drawn since beginFrame (benchmarks, tests).
     unsigned long drawCalls() const { return drawCalls_; }
+
+    // Axis-aligned quads go through SDL's copy and fill calls (on by default); off sends every
+    // quad as triangles, which draws the same pixels more slowly (tests compare the two).
+    void setBlitsAxisAligned(bool on) { blits_ = on; }
+    // Pictures loaded from files may drop their decoded pixels once this renderer holds them
+    // (a window's renderer, which lives as long as the game). Off for offscreen renderers.
+    void setDropsPixels(bool on) { dropsPixels_ = on; }
+    bool dropsPixels() const { return dropsPixels_; }
+
+    // Dry frames draw nothing: from beginFrame to endFrame the renderer only sums up what would
+    // be drawn, so a host can tell whether a frame differs from the last one it showed.
+    void setDryRun(bool on) { dryRun_ = on; }
+    bool isDryRun() const { return dryRun_; }
+    // Sums every quad, colour, picture and clip since beginFrame; equal sums, equal frames.
+    std::uint64_t fingerprint() const { return hash_; }
 
   private:
     struct PixelBox {
@@ -60,6 +79,11 @@ class Renderer {
     void toPixels(const Affine& world, Size size, float* xy) const;
     bool visible(const float* xy) const;
     void drawQuad(SDL_Texture* texture, const float* xy, const float* uv, const Color4B* colors);
+    void mix(const void* data, std::size_t size);
+    template <class T>
+    void mix(const T& value) {
+        mix(&value, sizeof value);
+    }
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -69,7 +93,11 @@ class Renderer {
     std::vector<Rect> clips_;  // world; each one already intersected with the one below
     PixelBox clipPixels_{};    // the clip in force, in pixels
     bool clippedAway_ = false;
+    bool blits_ = true;
+    bool dropsPixels_ = false;
+    bool dryRun_ = false;
     unsigned long drawCalls_ = 0;
+    std::uint64_t hash_ = 0;
 };
 
 }  // namespace pf

@@ -11,9 +11,20 @@ namespace pf {
 
 namespace {
 Texture* liveTextures = nullptr;  // head of the list of every texture alive
-}
+std::uint64_t nextSerial = 1;
 
-Texture::Texture() {
+// A picture file as RGBA pixels; null with SDL_image's reason in IMG_GetError.
+// Decoded through the picture check, always as RGBA.
+SDL_Surface* decodeFile(const std::string& path, std::string* why) {
+    SDL_Surface* decoded = decodePictureFile(path, why);
+    if (!decoded || decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    return rgba;
+}
+}  // namespace
+
+Texture::Texture() : serial_(nextSerial++) {
     next_ = liveTextures;
     if (next_) next_->prev_ = this;
     liveTextures = this;
@@ -48,10 +59,27 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, std::string name) {
     return t;
 }
 
-SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
-    if (!surface_ || !renderer) return nullptr;
+SDL_Surface* Texture::pixels() {
+    if (surface_ || empty()) return surface_;
+    std::string why;
+    surface_ = sourceFile_.empty() ? nullptr : decodeFile(sourceFile_, &why);
+    if (!surface_) {
+        pf::log("picture %s: cannot decode it again: %s", name_.c_str(), why.c_str());
+        return nullptr;
+    }
+    if (surface_->w != width_ || surface_->h != height_) {
+        pf::log("picture %s: changed size on disk", name_.c_str());
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+    return surface_;
+}
+
+SDL_Texture* Texture::textureFor(SDL_Renderer* renderer, bool dropPixels) {
+    if (empty() || !renderer) return nullptr;
     if (gpu_ && gpuOwner_ == renderer) return gpu_;
     dropGpu();
+    if (!pixels()) return nullptr;
     gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
     if (!gpu_) {
         pf::log("picture %s: %s", name_.c_str(), SDL_GetError());
@@ -61,6 +89,10 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
     SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
     // Labels are drawn at half their pixel size; scaled pictures should not shimmer.
     SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+    if (dropPixels && !sourceFile_.empty()) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
     return gpu_;
 }
 
@@ -90,11 +122,12 @@ Texture* TextureCache::addImage(std::string_view file) {
         Assets::get().reportFailure(name, "not found");
     } else {
         std::string why;
-        surface = decodePictureFile(path, &why);
+        surface = decodeFile(path, &why);
         if (!surface) Assets::get().reportFailure(name, why);
     }
     // A failed name is cached empty too, so it is reported once.
     Texture* t = Texture::createWithSurface(surface, name);
+    if (surface) t->setSourceFile(path);
     t->retain();
     textures_.emplace(std::move(name), t);
     return t;
@@ -103,6 +136,13 @@ Texture* TextureCache::addImage(std::string_view file) {
 Texture* TextureCache::find(std::string_view file) const {
     auto it = textures_.find(file);
     return it == textures_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> TextureCache::names() const {
+    std::vector<std::string> out;
+    out.reserve(textures_.size());
+    for (const auto& [name, t] : textures_) out.push_back(name);
+    return out;
 }
 
 void TextureCache::removeUnusedTextures() {

@@ -1,6 +1,7 @@
 // Pictures loaded by file name through the asset search path, once per name.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@ struct SDL_Renderer;
 namespace pf {
 
 // Pixels in memory (RGBA) plus the GPU copy for the renderer that last drew it. An empty texture
-// (failed load) has size 0 × 0 and draws nothing.
+// (failed load) has size 0 × 0 and draws nothing. A picture loaded from a file can give up its
+// pixels once a long-lived renderer holds them; it decodes the file again if another renderer
+// needs it.
 class Texture : public Ref {
   public:
     Texture();
@@ -31,10 +34,19 @@ class Texture : public Ref {
     int width() const { return width_; }
     int height() const { return height_; }
     Size size() const { return Size(float(width_), float(height_)); }
-    bool empty() const { return surface_ == nullptr; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+    // The decoded pixels; null for an empty texture or once they were dropped (decoded again
+    // on demand, see pixels()).
     SDL_Surface* surface() const { return surface_; }
-    // The GPU texture for this renderer, made on first use.
-    SDL_Texture* textureFor(SDL_Renderer* renderer);
+    // The decoded pixels, decoding the file again when they were dropped; null when empty.
+    SDL_Surface* pixels();
+    // The GPU texture for this renderer, made on first use. With dropPixels a picture that came
+    // from a file frees its decoded pixels afterwards.
+    SDL_Texture* textureFor(SDL_Renderer* renderer, bool dropPixels = false);
+    // Unique for the life of the process, unlike the address (frames are compared by it).
+    std::uint64_t serial() const { return serial_; }
+    // The file the pixels can be decoded from again; empty for pictures made in memory.
+    void setSourceFile(std::string path) { sourceFile_ = std::move(path); }
     // Design points per texture pixel (labels render at a finer scale).
     float pointsPerPixel() const { return pointsPerPixel_; }
     void setPointsPerPixel(float p) { pointsPerPixel_ = p; }
@@ -50,7 +62,9 @@ class Texture : public Ref {
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* gpu_ = nullptr;
     SDL_Renderer* gpuOwner_ = nullptr;
+    std::uint64_t serial_ = 0;
     std::string name_;
+    std::string sourceFile_;
     int width_ = 0, height_ = 0;
     float pointsPerPixel_ = 1;
 };
@@ -68,6 +82,8 @@ class TextureCache {
     // Forgets GPU copies (renderer going away).
     void releaseGpuTextures();
     std::size_t size() const { return textures_.size(); }
+    // The file names held, in no particular order (benchmarks, diagnostics).
+    std::vector<std::string> names() const;
 
   private:
     struct NameHash {

@@ -511,6 +511,7 @@ void Escape1GameScene::showLayout(std::string_view view) {
                                  ? pf::Sprite::createBlank(hotspotTextureRect(element))
                                  : pf::Sprite::create(element.file);
         if (!sprite) continue;
+        sprite->setHotspot(element.kind == ElementKind::Hotspot);  // the window can outline it
         sprite->setAnchorPoint(pf::Vec2(element.anchorX, element.anchorY));
         sprite->setPosition(kViewWidth * element.x, kViewHeight * element.y);
         if (element.rotation != 0) sprite->setRotation(element.rotation);
