@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "game/closeup/escape1_riddle1l_scene.h"
 #include "game/exploration/escape1_game_scene.h"
 #include "game/scenes/splash_scenes.h"
 #include "game/scenes/title_scene.h"
@@ -24,6 +25,7 @@ constexpr SceneRow kScenes[] = {
     {SceneId::Game, "Escape1GameScene", &Escape1GameScene::scene},
     {SceneId::Novel, "NovelScene", nullptr},
     {SceneId::Ending, "Escape1EndingScene", nullptr},
+    {SceneId::CloseUp, "Escape1Riddle1LScene", &Escape1Riddle1LScene::scene},
 };
 
 const SceneRow* row(SceneId id) {

@@ -14,6 +14,7 @@
 #include "game/exploration/navigation_data.h"
 #include "game/exploration/views_data.h"
 #include "game/items/item_status_layer.h"
+#include "game/items/menu_game2_layer.h"
 #include "game/state/keys.h"
 #include "platform/audio.h"
 #include "platform/director.h"
@@ -117,7 +118,8 @@ using Overlay = Escape1GameScene::Overlay;
 // The overlays the scene opens, with their tags and z.
 constexpr Escape1GameScene::OverlaySlot kOverlays[] = {
     {Overlay::SystemMenu, "MenuGame1Layer", 8, 15, nullptr},
-    {Overlay::ItemBox, "MenuGame2Layer", 9, 15, nullptr},
+    {Overlay::ItemBox, "MenuGame2Layer", 9, 15,
+     []() -> pf::Layer* { return MenuGame2Layer::create(); }},
     {Overlay::Help, "HelpLayer", 12, 15, nullptr},
     {Overlay::Message, "Escape1NovelLayer", 15, 17, nullptr},
     {Overlay::ItemPopup, "ItemStatusLayer", 23, 16,
