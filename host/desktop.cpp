@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "host/host.h"
 #include "host/platform_setup.h"
 #include "platform/assets.h"
 #include "platform/director.h"
+#include "platform/fatal.h"
 #include "platform/renderer.h"
 #include "platform/texture.h"
 
@@ -18,6 +20,15 @@ namespace {
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
+
+// Says why the game stopped, on the terminal and in a box over the window, since a player who
+// started the game from a menu sees no terminal.
+int stopped(SDL_Window* window, const std::string& why) {
+    std::string text = "The game stopped: " + why;
+    std::fprintf(stderr, "tollmere: %s\n", text.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tollmere", text.c_str(), window);
+    return kFailed;
+}
 
 class Desktop {
   public:
@@ -119,12 +130,14 @@ class Desktop {
                         break;
                 }
             }
+            if (const std::string* fatal = pf::fatalError()) return stopped(window_, *fatal);
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = double(now - last) / freq;
             last = now;
             // A long stall (a dragged window, a debugger) must not fast-forward the game.
             if (dt > 0.1) dt = 0.1;
             director.tick(float(dt));
+            if (const std::string* fatal = pf::fatalError()) return stopped(window_, *fatal);
             if (!pf::Assets::get().failures().empty()) {
                 std::fprintf(stderr, "asset failed: %s\n",
                              pf::Assets::get().failures().front().c_str());
@@ -197,6 +210,8 @@ int runDesktop(const Options& options, const AppFactory& makeApp) {
         if (!app->applicationDidFinishLaunching()) {
             std::fprintf(stderr, "tollmere: the game did not start\n");
             result = kFailed;
+        } else if (const std::string* fatal = pf::fatalError()) {
+            result = stopped(window.get(), *fatal);
         } else {
             result = desktop.loop(*app);
         }

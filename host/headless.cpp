@@ -11,6 +11,7 @@
 #include "host/script.h"
 #include "platform/assets.h"
 #include "platform/director.h"
+#include "platform/fatal.h"
 #include "platform/log.h"
 #include "platform/renderer.h"
 #include "platform/sprite.h"
@@ -34,7 +35,7 @@ class Runner {
     bool run(const std::vector<Command>& commands) {
         for (const auto& c : commands) {
             if (!exec(c)) return false;
-            if (!assetsOk(c)) return false;
+            if (!assetsOk(c) || !going(c)) return false;
         }
         return true;
     }
@@ -56,6 +57,12 @@ class Runner {
     bool fail(const Command& c, const std::string& found) {
         std::fprintf(stderr, "line %d: %s: %s\n", c.line, c.text.c_str(), found.c_str());
         return false;
+    }
+
+    // False, after saying why, once the game has stopped on a fatal error.
+    bool going(const Command& c) {
+        const std::string* fatal = pf::fatalError();
+        return !fatal || fail(c, "the game stopped: " + *fatal);
     }
 
     bool assetsOk(const Command& c) {
@@ -92,13 +99,16 @@ class Runner {
             }
             case Command::Wait: {
                 long frames = std::lround(c.seconds / kFrame);
-                for (long i = 0; i < frames; ++i) frame();
+                for (long i = 0; i < frames; ++i) {
+                    frame();
+                    if (!going(c)) return false;
+                }
                 return true;
             }
             case Command::Repeat:
                 for (long i = 0; i < c.count; ++i) {
                     for (const auto& inner : c.body) {
-                        if (!exec(inner) || !assetsOk(inner)) return false;
+                        if (!exec(inner) || !assetsOk(inner) || !going(inner)) return false;
                     }
                 }
                 return true;
@@ -197,6 +207,9 @@ int runHeadless(const Options& options, const AppFactory& makeApp) {
         Runner runner(*app);
         if (!app->applicationDidFinishLaunching()) {
             std::fprintf(stderr, "the application did not start\n");
+            result = kFailed;
+        } else if (const std::string* fatal = pf::fatalError()) {
+            std::fprintf(stderr, "the game stopped: %s\n", fatal->c_str());
             result = kFailed;
         } else if (!pf::Assets::get().failures().empty()) {
             std::fprintf(stderr, "asset failed: %s\n",

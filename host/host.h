@@ -29,6 +29,7 @@ enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
 // Parses the command line. Returns false with a message in *error (or help text with *help set).
 bool parseOptions(int argc, char** argv, Options* options, std::string* error, bool* help);
 std::string usage(const char* program);
+// Empty when neither XDG_DATA_HOME nor HOME names an absolute directory.
 std::string defaultSavePath();
 std::string defaultAssetsDir();
 

@@ -5,10 +5,16 @@
 #include "game/ads/original_android_service.h"
 #include "game/app/app_delegate.h"
 #include "game/app/settings.h"
+#include "game/narrative/passages.h"
 #include "host/host.h"
 
 int main(int argc, char** argv) {
     auto prepare = [](const host::Options& options) {
+        // The built-in texts are checked before anything starts; a fault names file and page.
+        const std::vector<std::string> faults = narrative::checkPassages();
+        for (const std::string& fault : faults)
+            std::fprintf(stderr, "tollmere: %s\n", fault.c_str());
+        if (!faults.empty()) return false;
         if (options.config.empty()) return true;
         std::string error;
         if (!Settings::current().load(options.config, &error)) {

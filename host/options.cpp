@@ -1,10 +1,17 @@
+// The hosts' command line and its defaults.
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "host/host.h"
 
-#ifndef TOLLMERE_DEFAULT_ASSETS
-#define TOLLMERE_DEFAULT_ASSETS "assets"
+// Both relative to the program's folder.
+#ifndef TOLLMERE_INSTALLED_ASSETS
+#define TOLLMERE_INSTALLED_ASSETS "../share/tollmere/assets"
+#endif
+#ifndef TOLLMERE_BUILD_ASSETS
+#define TOLLMERE_BUILD_ASSETS "../assets"
 #endif
 
 namespace host {
@@ -28,19 +35,28 @@ std::string usage(const char* program) {
 }
 
 std::string defaultSavePath() {
+    // Only absolute directories count: a relative one would put the save wherever the game
+    // happened to be started.
+    auto absolute = [](const char* dir) { return dir && dir[0] == '/'; };
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : ".") + "/.local/share";
-    }
-    return base + "/tollmere/save.db";
+    if (absolute(xdg)) return std::string(xdg) + "/tollmere/save.db";
+    const char* home = std::getenv("HOME");
+    if (absolute(home)) return std::string(home) + "/.local/share/tollmere/save.db";
+    return {};
 }
 
 std::string defaultAssetsDir() {
-    return TOLLMERE_DEFAULT_ASSETS;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "assets";
+    const fs::path dir = program.parent_path();
+    const fs::path installed = (dir / TOLLMERE_INSTALLED_ASSETS).lexically_normal();
+    for (const fs::path& p : {installed, (dir / TOLLMERE_BUILD_ASSETS).lexically_normal()}) {
+        if (fs::is_directory(p, ec)) return p.string();
+    }
+    // Neither is there: name the installed place, so the error says where the pack belongs.
+    return installed.string();
 }
 
 bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* help) {
@@ -50,6 +66,12 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* h
         auto value = [&](std::string* out) {
             if (i + 1 >= argc) {
                 *error = std::string(a) + " needs a value";
+                return false;
+            }
+            std::string_view v = argv[i + 1];
+            if (v.empty() || v.front() == '-') {
+                *error = std::string(a) + " needs a value, not " +
+                         (v.empty() ? std::string("an empty one") : std::string(v));
                 return false;
             }
             *out = argv[++i];
@@ -86,6 +108,12 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* h
         return false;
     }
     if (o->save.empty()) o->save = defaultSavePath();
+    if (o->save.empty()) {
+        *error =
+            "no data directory for the save: set XDG_DATA_HOME or HOME to an absolute "
+            "directory, or give --save FILE";
+        return false;
+    }
     if (o->assets.empty()) o->assets = defaultAssetsDir();
     return true;
 }

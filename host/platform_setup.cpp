@@ -6,6 +6,7 @@
 #include "platform/assets.h"
 #include "platform/director.h"
 #include "platform/engine.h"
+#include "platform/fatal.h"
 #include "platform/log.h"
 #include "platform/ref.h"
 #include "platform/store.h"
@@ -21,6 +22,7 @@ PlatformSession::PlatformSession(const Options& options, bool headless) {
         });
     }
     pf::setTracing(options.trace);
+    pf::clearFatalError();
     std::error_code ec;
     if (!std::filesystem::is_directory(options.assets, ec)) {
         std::fprintf(stderr, "assets directory %s not found\n", options.assets.c_str());
@@ -33,7 +35,7 @@ PlatformSession::PlatformSession(const Options& options, bool headless) {
     engine.waitForHttp = headless;
     if (!pf::engineInit(engine)) return;
     if (!pf::Store::get().open(options.save)) {
-        std::fprintf(stderr, "cannot open the save store %s\n", options.save.c_str());
+        std::fprintf(stderr, "tollmere: %s\n", pf::Store::get().openError().c_str());
         return;
     }
     ok_ = true;

@@ -5,7 +5,7 @@
 namespace pf {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;

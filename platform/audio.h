@@ -9,7 +9,7 @@
 namespace pf {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual bool playMusic(const std::string& path, bool loop) = 0;
     virtual void stopMusic() = 0;
@@ -21,7 +21,7 @@ public:
 };
 
 class Audio {
-public:
+  public:
     static Audio& get();
     // Opens the SDL_mixer device; on failure (or when silent is asked) uses the silent backend.
     void open(bool silent);
@@ -45,7 +45,7 @@ public:
     const std::string& lastEffect() const { return lastEffect_; }
     unsigned long effectCount() const { return effects_; }
 
-private:
+  private:
     std::unique_ptr<AudioBackend> backend_;
     bool silent_ = true;
     MusicState state_ = MusicState::Stopped;

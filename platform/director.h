@@ -17,7 +17,7 @@ class Scene;
 
 // The host's drawable surface: its size in pixels.
 class View {
-public:
+  public:
     // The host's one view; the application attaches it to the director at launch.
     static View& main() {
         static View view;
@@ -26,14 +26,14 @@ public:
     Size getFrameSize() const { return frameSize_; }
     void setFrameSize(Size s) { frameSize_ = s; }
 
-private:
+  private:
     Size frameSize_{854 * 2, 480 * 2};
 };
 
 enum class ResolutionPolicy { ShowAll };
 
 class Director {
-public:
+  public:
     static Director& get();
 
     // --- display ----------------------------------------------------------------
@@ -91,7 +91,7 @@ public:
     // Ends every scene and clears timers, actions, handlers and the pool (tests, shutdown).
     void reset();
 
-private:
+  private:
     Director() = default;
     void beginPending();
     void finishTransition();

@@ -21,7 +21,7 @@ struct HttpResponse {
 };
 
 class HttpClient {
-public:
+  public:
     using Handler = std::function<void(Ref* target, const HttpResponse& response)>;
     static HttpClient& get();
 
@@ -45,7 +45,7 @@ public:
     HttpClient();
     ~HttpClient();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool waitForResponses_ = false;

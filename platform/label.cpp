@@ -105,7 +105,13 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     }
 }
 
+unsigned long rendered = 0;
+
 }  // namespace
+
+unsigned long Label::renderedTexts() {
+    return rendered;
+}
 
 std::string Label::resolveFont(std::string_view font) {
     auto& resolved = fonts().resolved;
@@ -135,6 +141,7 @@ Texture* Label::renderText(std::string_view text, std::string_view font, float s
         return t;
     };
     if (text.empty()) return finish(nullptr);
+    ++rendered;
     std::string file = resolveFont(font);
     if (file.empty()) return finish(nullptr);
     int pixels = std::max(1, int(std::lround(size * kPixelsPerPoint)));

@@ -30,6 +30,8 @@ class Label : public Sprite {
 
     // Renders text to a texture with a font and size, without making a label.
     static Texture* renderText(std::string_view text, std::string_view font, float size);
+    // How many non-empty texts have been rendered so far, so callers can count their renders.
+    static unsigned long renderedTexts();
     // The font file a font name resolves to; empty when none.
     static std::string resolveFont(std::string_view font);
 

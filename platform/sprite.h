@@ -9,7 +9,7 @@
 namespace pf {
 
 class Sprite : public Node {
-public:
+  public:
     // From a file through the texture cache; the content size is the picture's size.
     static Sprite* create(std::string_view file) { return pf::create<Sprite>(file); }
     // Blank: no picture; the texture rectangle gives the content size. Draws its colour at its
@@ -38,7 +38,7 @@ public:
     void draw(Renderer& renderer, const Affine& world) override;
     std::string_view pictureName() const override;
 
-protected:
+  protected:
     RefPtr<Texture> texture_;
     Rect rect_;
     bool flipX_ = false;

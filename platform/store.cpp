@@ -1,42 +1,30 @@
+// The store on SQLite: the file format, holding the file, scopes of writes and the errors that stop
+// the game.
 #include "platform/store.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
+#include "platform/fatal.h"
 #include "platform/log.h"
 
 namespace pf {
 
 namespace {
 
-// The file format other tools read; keep it byte for byte.
+// The file format other tools read; a new store gets it byte for byte.
 constexpr const char* kSchema =
     "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL,\n"
     "                 type TEXT NOT NULL CHECK (type IN ('bool', 'int', 'string')),\n"
     "                 value NOT NULL) WITHOUT ROWID";
-
-// Case and whitespace outside quotes do not matter when comparing a stored schema with ours.
-std::string canonicalSql(std::string_view sql) {
-    std::string out;
-    char quote = 0;
-    for (char c : sql) {
-        if (quote) {
-            out += c;
-            if (c == quote) quote = 0;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-            out += c;
-        } else if (!std::isspace(static_cast<unsigned char>(c))) {
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
-    return out;
-}
 
 std::string utcStamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -47,6 +35,186 @@ std::string utcStamp() {
     return buf;
 }
 
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// --- the file layer ---------------------------------------------------------------------------
+// The system's own, passed through, except that tests can make writes fail as a full disk does.
+
+long long diskSpace = -1;  // bytes that may still be written; negative: no limit
+sqlite3_vfs* systemVfs = nullptr;
+
+struct LimitedFile {
+    sqlite3_file base;
+    sqlite3_file* real;  // the system's file, stored right behind this struct
+};
+
+sqlite3_file* real(sqlite3_file* f) {
+    return reinterpret_cast<LimitedFile*>(f)->real;
+}
+
+int fileWrite(sqlite3_file* f, const void* data, int n, sqlite3_int64 offset) {
+    if (diskSpace >= 0) {
+        if (diskSpace < n) {
+            diskSpace = 0;
+            return SQLITE_FULL;
+        }
+        diskSpace -= n;
+    }
+    return real(f)->pMethods->xWrite(real(f), data, n, offset);
+}
+
+const sqlite3_io_methods kLimitedMethods = {
+    3,
+    [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
+    [](sqlite3_file* f, void* data, int n, sqlite3_int64 offset) {
+        return real(f)->pMethods->xRead(real(f), data, n, offset);
+    },
+    fileWrite,
+    [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
+    [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); },
+    [](sqlite3_file* f, sqlite3_int64* size) {
+        return real(f)->pMethods->xFileSize(real(f), size);
+    },
+    [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); },
+    [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); },
+    [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); },
+    [](sqlite3_file* f, int op, void* arg) {
+        return real(f)->pMethods->xFileControl(real(f), op, arg);
+    },
+    [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
+    [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+    [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+    },
+    [](sqlite3_file* f, int offset, int n, int flags) {
+        return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+    },
+    [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); },
+    [](sqlite3_file* f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); },
+    [](sqlite3_file* f, sqlite3_int64 offset, int n, void** out) {
+        return real(f)->pMethods->xFetch(real(f), offset, n, out);
+    },
+    [](sqlite3_file* f, sqlite3_int64 offset, void* p) {
+        return real(f)->pMethods->xUnfetch(real(f), offset, p);
+    },
+};
+
+int fileOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* f = reinterpret_cast<LimitedFile*>(file);
+    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+    int rc = systemVfs->xOpen(systemVfs, name, f->real, flags, outFlags);
+    f->base.pMethods = f->real->pMethods ? &kLimitedMethods : nullptr;
+    return rc;
+}
+
+const char* vfsName() {
+    static sqlite3_vfs vfs;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        systemVfs = sqlite3_vfs_find(nullptr);
+        vfs = *systemVfs;
+        vfs.zName = "tollmere";
+        vfs.szOsFile = int(sizeof(LimitedFile)) + systemVfs->szOsFile;
+        vfs.xOpen = fileOpen;
+        sqlite3_vfs_register(&vfs, 0);
+    });
+    return vfs.zName;
+}
+
+// --- telling a store from other files --------------------------------------------------------
+
+// SQL as tokens: keywords and identifiers lower-cased without their quotes, string literals
+// with theirs, other characters one by one; blanks and comments dropped.
+std::vector<std::string> sqlTokens(std::string_view sql) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    auto quoted = [&](char close, bool keepQuotes) {
+        std::string token = keepQuotes ? std::string(1, sql[i]) : std::string();
+        for (++i; i < sql.size(); ++i) {
+            if (sql[i] == close) {
+                if (i + 1 < sql.size() && sql[i + 1] == close && close != ']') {
+                    token += close;
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            token += sql[i];
+        }
+        ++i;
+        if (keepQuotes) {
+            token += close;
+            out.push_back(token);
+        } else {
+            out.push_back(lower(token));
+        }
+    };
+    while (i < sql.size()) {
+        char c = sql[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (sql.substr(i, 2) == "--") {
+            i = std::min(sql.find('\n', i), sql.size());
+        } else if (sql.substr(i, 2) == "/*") {
+            std::size_t end = sql.find("*/", i + 2);
+            i = end == std::string_view::npos ? sql.size() : end + 2;
+        } else if (c == '\'') {
+            quoted('\'', true);
+        } else if (c == '"' || c == '`') {
+            quoted(c, false);
+        } else if (c == '[') {
+            quoted(']', false);
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+            std::size_t start = i;
+            while (i < sql.size() &&
+                   (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_')) {
+                ++i;
+            }
+            out.push_back(lower(sql.substr(start, i - start)));
+        } else {
+            out.emplace_back(1, c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Whether the table's SQL holds the check that keeps `type` to the three names.
+bool hasTypeCheck(std::string_view sql) {
+    const std::vector<std::string> t = sqlTokens(sql);
+    const std::vector<std::string> head = {"check", "(", "type", "in", "("};
+    for (std::size_t i = 0; i + head.size() < t.size(); ++i) {
+        if (!std::equal(head.begin(), head.end(), t.begin() + long(i))) continue;
+        std::set<std::string> names;
+        std::size_t j = i + head.size();
+        for (; j < t.size() && t[j].starts_with('\''); j += 2) {
+            names.insert(t[j]);
+            if (j + 1 >= t.size() || t[j + 1] != ",") {
+                ++j;
+                break;
+            }
+        }
+        if (j + 1 < t.size() && t[j] == ")" && t[j + 1] == ")" &&
+            names == std::set<std::string>{"'bool'", "'int'", "'string'"}) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The columns every store's kv table has, in any order.
+struct Column {
+    const char* name;
+    const char* type;
+    bool key;
+};
+constexpr Column kColumns[] = {
+    {"key", "text", true}, {"type", "text", false}, {"value", "", false}};
+
 // Why an open failed: the file is not a usable store (move it aside), or we could not get at
 // it at all (leave it alone).
 enum class OpenFailure { None, Damaged, Unavailable };
@@ -54,6 +222,45 @@ enum class OpenFailure { None, Damaged, Unavailable };
 bool isDamageCode(int rc) {
     rc &= 0xff;
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
+}
+
+bool isBusyCode(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+std::string text(sqlite3_stmt* st, int col) {
+    const unsigned char* t = sqlite3_column_text(st, col);
+    return t ? std::string(reinterpret_cast<const char*>(t),
+                           std::size_t(sqlite3_column_bytes(st, col)))
+             : std::string();
+}
+
+// A stored row as words, for an error message: "a row of type 'bool' with the text '1'".
+std::string describeRow(sqlite3_stmt* st) {
+    std::string type = text(st, 0);
+    std::string value;
+    switch (sqlite3_column_type(st, 1)) {
+        case SQLITE_INTEGER:
+            value = "the integer " + std::to_string(sqlite3_column_int64(st, 1));
+            break;
+        case SQLITE_FLOAT:
+            value = "the real number " + text(st, 1);
+            break;
+        case SQLITE_TEXT: {
+            std::string t = text(st, 1);
+            if (t.size() > 40) t = t.substr(0, 40) + "...";
+            value = "the text '" + t + "'";
+            break;
+        }
+        case SQLITE_BLOB:
+            value = "a blob of " + std::to_string(sqlite3_column_bytes(st, 1)) + " bytes";
+            break;
+        default:
+            value = "nothing";
+            break;
+    }
+    return "a row of type '" + type + "' with " + value;
 }
 
 }  // namespace
@@ -64,8 +271,14 @@ struct Store::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* all = nullptr;
+    std::string path;            // the open file, for messages
     std::string why;             // reason for the last failed open step
+    bool busy = false;           // ... and it was that someone else holds the file
     bool droppedLogged = false;  // writes while closed are logged once
+    bool refusedLogged = false;  // writes after a failure are logged once
+    std::string failure;         // the first failed read or write; no writes after it
+    int depth = 0;               // open Transaction scopes
+    bool began = false;          // the outermost scope's BEGIN ran
 
     ~Impl() { closeDb(); }
 
@@ -74,13 +287,24 @@ struct Store::Impl {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
+        // Closing rolls back a transaction left open.
         if (db) sqlite3_close_v2(db);
         db = nullptr;
+        depth = 0;
+        began = false;
     }
+
+    // --- opening
 
     OpenFailure fail(int rc) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        busy = isBusyCode(rc);
         return isDamageCode(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable;
+    }
+
+    OpenFailure damaged(std::string reason) {
+        why = std::move(reason);
+        return OpenFailure::Damaged;
     }
 
     OpenFailure exec(const char* sql) {
@@ -93,59 +317,84 @@ struct Store::Impl {
         return rc == SQLITE_OK ? OpenFailure::None : fail(rc);
     }
 
-    // Runs a one-column query and gives every row's text.
-    OpenFailure column(const char* sql, std::vector<std::string>* rows) {
+    // Runs a query and gives every row's columns as text.
+    OpenFailure rows(const char* sql, std::vector<std::vector<std::string>>* out) {
         sqlite3_stmt* st = nullptr;
         if (OpenFailure f = prepare(sql, &st); f != OpenFailure::None) return f;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(st, 0);
-            rows->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            auto& row = out->emplace_back();
+            for (int i = 0; i < sqlite3_column_count(st); ++i) row.push_back(text(st, i));
         }
         sqlite3_finalize(st);
         return rc == SQLITE_DONE ? OpenFailure::None : fail(rc);
     }
 
-    OpenFailure openDb(const std::string& path) {
-        int rc =
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);  // a tool may be reading the file
-        // Only reads until the file is known to be a store: a damaged one is kept as it was.
-        // The first read of the header is where a file that is not SQLite shows itself.
-        std::vector<std::string> schema;
-        if (OpenFailure f = column("SELECT type || ' ' || name || ' ' || IFNULL(sql, '') "
-                                   "FROM sqlite_schema",
-                                   &schema);
+    // Whether the file holds a kv table with the store's columns and check; *fresh when it
+    // holds nothing at all yet. Other tables, indexes and statistics do not matter.
+    OpenFailure checkStore(bool* fresh) {
+        std::vector<std::vector<std::string>> objects;
+        if (OpenFailure f = rows("SELECT type, name, IFNULL(sql, '') FROM sqlite_schema", &objects);
             f != OpenFailure::None) {
             return f;
         }
-        if (schema.size() > 1 ||
-            (schema.size() == 1 &&
-             canonicalSql(schema[0]) != canonicalSql(std::string("table kv ") + kSchema))) {
-            why = "unexpected schema";
-            return OpenFailure::Damaged;
-        }
-        std::vector<std::string> rows;
-        if (OpenFailure f = column("PRAGMA quick_check", &rows); f != OpenFailure::None) return f;
-        if (rows.size() != 1 || rows[0] != "ok") {
-            why = "integrity check failed: " + (rows.empty() ? std::string("?") : rows[0]);
-            return OpenFailure::Damaged;
-        }
-        rows.clear();
-        if (OpenFailure f = column("PRAGMA journal_mode=WAL", &rows); f != OpenFailure::None) {
+        *fresh = objects.empty();
+        if (*fresh) return OpenFailure::None;
+        auto kv = std::find_if(objects.begin(), objects.end(), [](const auto& o) {
+            return o[0] == "table" && lower(o[1]) == "kv";
+        });
+        if (kv == objects.end()) return damaged("no kv table");
+        std::vector<std::vector<std::string>>
+            columns;  // cid, name, type, notnull, dflt, pk, hidden
+        if (OpenFailure f = rows("PRAGMA table_xinfo(kv)", &columns); f != OpenFailure::None) {
             return f;
         }
-        if (rows.empty() || rows[0] != "wal") {
-            pf::log("store %s: WAL journal unavailable (%s)", path.c_str(),
-                    rows.empty() ? "?" : rows[0].c_str());
+        bool ok = columns.size() == std::size(kColumns);
+        for (const Column& want : kColumns) {
+            ok = ok && std::any_of(columns.begin(), columns.end(), [&](const auto& c) {
+                     return lower(c[1]) == want.name && lower(c[2]) == want.type && c[3] == "1" &&
+                            (c[5] != "0") == want.key && c[6] == "0";
+                 });
+        }
+        if (!ok) return damaged("the kv table has other columns");
+        if (!hasTypeCheck((*kv)[2])) return damaged("the kv table does not check its types");
+        std::vector<std::vector<std::string>> check;
+        if (OpenFailure f = rows("PRAGMA quick_check", &check); f != OpenFailure::None) return f;
+        if (check.size() != 1 || check[0][0] != "ok") {
+            return damaged("integrity check failed: " + (check.empty() ? "?" : check[0][0]));
+        }
+        return OpenFailure::None;
+    }
+
+    OpenFailure openDb(const std::string& file) {
+        busy = false;
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 vfsName());
+        if (rc != SQLITE_OK) return fail(rc);
+        sqlite3_extended_result_codes(db, 1);
+        // Held for the whole run: no shared memory, and no one else reads or writes the file
+        // until it is closed. No busy wait either: a file someone holds fails the start at once.
+        if (OpenFailure f = exec("PRAGMA locking_mode=EXCLUSIVE"); f != OpenFailure::None) return f;
+        // Only reads until the file is known to be a store: a damaged one is kept as it was.
+        // The first read of the header is where a file that is not SQLite shows itself.
+        bool fresh = false;
+        if (OpenFailure f = checkStore(&fresh); f != OpenFailure::None) return f;
+        std::vector<std::vector<std::string>> mode;
+        if (OpenFailure f = rows("PRAGMA journal_mode=WAL", &mode); f != OpenFailure::None) {
+            return f;
+        }
+        if (mode.empty() || mode[0][0] != "wal") {
+            pf::log("store %s: WAL journal unavailable (%s)", file.c_str(),
+                    mode.empty() ? "?" : mode[0][0].c_str());
         }
         // FULL: a commit is on disk when the write returns, even across a power cut.
         if (OpenFailure f = exec("PRAGMA synchronous=FULL"); f != OpenFailure::None) return f;
-        if (schema.empty()) {
+        if (fresh) {
             if (OpenFailure f = exec(kSchema); f != OpenFailure::None) return f;
         }
+        // Takes the write lock now, so that a file someone else writes fails here and not at
+        // the first save.
+        if (OpenFailure f = exec("BEGIN EXCLUSIVE; COMMIT"); f != OpenFailure::None) return f;
         if (OpenFailure f = prepare("SELECT type, value FROM kv WHERE key = ?1", &select);
             f != OpenFailure::None) {
             return f;
@@ -164,24 +413,68 @@ struct Store::Impl {
         return prepare("SELECT key, type, value FROM kv ORDER BY key", &all);
     }
 
-    bool writable(const char* what, std::string_view key) {
-        if (db) return true;
-        if (!droppedLogged) {
-            pf::log("store not open: dropping writes (first: %s %.*s)", what, int(key.size()),
-                    key.data());
-            droppedLogged = true;
-        }
-        return false;
+    // --- failing
+
+    void stop(const std::string& message) {
+        if (failure.empty()) failure = message;
+        pf::raiseFatal(message);
     }
 
-    // Runs the bound upsert: one statement, its own committed transaction.
-    void finishWrite(const char* what, std::string_view key) {
-        if (sqlite3_step(upsert) != SQLITE_DONE) {
-            pf::log("store %s %.*s failed: %s", what, int(key.size()), key.data(),
-                    sqlite3_errmsg(db));
+    void readFailed(std::string_view key, const std::string& cause) {
+        stop("cannot read " + std::string(key) + " from the save " + path + ": " + cause);
+    }
+
+    // --- writing
+
+    bool writable(const char* what, std::string_view key) {
+        if (!db) {
+            if (!droppedLogged) {
+                pf::log("store not open: dropping writes (first: %s %.*s)", what, int(key.size()),
+                        key.data());
+                droppedLogged = true;
+            }
+            return false;
         }
-        sqlite3_reset(upsert);
-        sqlite3_clear_bindings(upsert);
+        if (!failure.empty()) {
+            if (!refusedLogged) {
+                pf::log("store: refusing writes after a failure (first: %s %.*s)", what,
+                        int(key.size()), key.data());
+                refusedLogged = true;
+            }
+            return false;
+        }
+        return true;
+    }
+
+    // Runs a bound write: committed at once outside a transaction, else held for its commit.
+    void finishWrite(sqlite3_stmt* st, std::string_view key) {
+        int rc = sqlite3_step(st);
+        std::string cause = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc != SQLITE_DONE) {
+            stop("cannot save " + std::string(key) + " in the save " + path + ": " + cause);
+        }
+    }
+
+    void begin() {
+        if (depth++ > 0 || !db || !failure.empty()) return;
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            stop("cannot start saving in the save " + path + ": " + sqlite3_errmsg(db));
+            return;
+        }
+        began = true;
+    }
+
+    void end() {
+        if (depth == 0 || --depth > 0 || !began) return;
+        began = false;
+        if (failure.empty()) {
+            if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+            stop("cannot save the changes in the save " + path + ": " + sqlite3_errmsg(db));
+        }
+        // A failed step keeps none of its writes.
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 };
 
@@ -192,6 +485,10 @@ Store& Store::get() {
 
 Store::Store() : impl_(std::make_unique<Impl>()) {}
 Store::~Store() = default;
+
+void Store::limitDiskSpace(long long bytes) {
+    diskSpace = bytes;
+}
 
 namespace {
 
@@ -219,8 +516,10 @@ std::string moveAside(const std::string& path) {
 bool Store::open(const std::string& path) {
     namespace fs = std::filesystem;
     close();
+    openError_.clear();
     if (path.empty()) {
-        pf::log("store: no file given");
+        openError_ = "no save file given";
+        pf::log("store: %s", openError_.c_str());
         return false;
     }
     std::error_code ec;
@@ -233,8 +532,9 @@ bool Store::open(const std::string& path) {
         impl.closeDb();
         std::string aside = moveAside(path);
         if (aside.empty()) {
-            pf::log("store %s is damaged (%s) and cannot be moved aside", path.c_str(),
-                    impl.why.c_str());
+            openError_ =
+                "the save " + path + " is damaged (" + impl.why + ") and cannot be moved aside";
+            pf::log("store: %s", openError_.c_str());
             return false;
         }
         pf::log("store %s is damaged (%s); moved it to %s and started a new one", path.c_str(),
@@ -242,12 +542,19 @@ bool Store::open(const std::string& path) {
         failure = impl.openDb(path);
     }
     if (failure != OpenFailure::None) {
-        pf::log("store %s cannot be opened: %s", path.c_str(), impl.why.c_str());
+        openError_ = impl.busy ? "the save " + path +
+                                     " is in use by another program (is the game already "
+                                     "running?)"
+                               : "cannot open the save " + path + ": " + impl.why;
+        pf::log("store: %s", openError_.c_str());
         impl.closeDb();
         return false;
     }
     path_ = path;
+    impl.path = path;
     impl.droppedLogged = false;
+    impl.refusedLogged = false;
+    impl.failure.clear();
     return true;
 }
 
@@ -258,6 +565,18 @@ void Store::close() {
 
 bool Store::isOpen() const {
     return impl_->db != nullptr;
+}
+
+const std::string& Store::failure() const {
+    return impl_->failure;
+}
+
+Store::Transaction::Transaction(Store& store) : store_(store) {
+    store_.impl_->begin();
+}
+
+Store::Transaction::~Transaction() {
+    store_.impl_->end();
 }
 
 namespace {
@@ -279,6 +598,7 @@ struct Step {
         sqlite3_clear_bindings(st);
     }
     bool row() const { return rc == SQLITE_ROW; }
+    bool absent() const { return rc == SQLITE_DONE; }
     std::string_view text(int col) const {
         const unsigned char* t = sqlite3_column_text(st, col);
         return t ? std::string_view(reinterpret_cast<const char*>(t),
@@ -290,17 +610,12 @@ struct Step {
 std::string formatValue(sqlite3_stmt* st, std::string_view type, int col) {
     if (type == "bool") return sqlite3_column_int64(st, col) != 0 ? "true" : "false";
     if (type == "int") return std::to_string(sqlite3_column_int64(st, col));
-    const unsigned char* t = sqlite3_column_text(st, col);
-    return t ? std::string(reinterpret_cast<const char*>(t),
-                           std::size_t(sqlite3_column_bytes(st, col)))
-             : std::string();
+    return text(st, col);
 }
 
-// An integer cell of a "bool" or "int" row, if it holds one of the right range.
+// An integer cell of a "bool" or "int" row, if it holds one.
 std::optional<std::int64_t> integerCell(const Step& s, std::string_view type) {
-    if (!s.row() || s.text(0) != type || sqlite3_column_type(s.st, 1) != SQLITE_INTEGER) {
-        return std::nullopt;
-    }
+    if (s.text(0) != type || sqlite3_column_type(s.st, 1) != SQLITE_INTEGER) return std::nullopt;
     return sqlite3_column_int64(s.st, 1);
 }
 
@@ -309,27 +624,51 @@ std::optional<std::int64_t> integerCell(const Step& s, std::string_view type) {
 bool Store::getBool(std::string_view key, bool def) const {
     if (!impl_->db) return def;
     Step s(impl_->select, key);
+    if (s.absent()) return def;
+    if (!s.row()) {
+        impl_->readFailed(key, sqlite3_errmsg(impl_->db));
+        return def;
+    }
     auto v = integerCell(s, "bool");
-    if (!v || (*v != 0 && *v != 1)) return def;
-    return *v == 1;
+    if (v && (*v == 0 || *v == 1)) return *v == 1;
+    impl_->readFailed(key, "it holds " + describeRow(s.st) + ", not a bool");
+    return def;
 }
 
 std::int32_t Store::getInt(std::string_view key, std::int32_t def) const {
     if (!impl_->db) return def;
     Step s(impl_->select, key);
+    if (s.absent()) return def;
+    if (!s.row()) {
+        impl_->readFailed(key, sqlite3_errmsg(impl_->db));
+        return def;
+    }
     auto v = integerCell(s, "int");
-    if (!v || *v < INT32_MIN || *v > INT32_MAX) return def;
-    return std::int32_t(*v);
+    if (v && *v >= INT32_MIN && *v <= INT32_MAX) return std::int32_t(*v);
+    impl_->readFailed(key, "it holds " + describeRow(s.st) + ", not a 32-bit int");
+    return def;
 }
 
 std::string Store::getString(std::string_view key, std::string_view def) const {
-    if (impl_->db) {
-        Step s(impl_->select, key);
-        if (s.row() && s.text(0) == "string" && sqlite3_column_type(s.st, 1) == SQLITE_TEXT) {
-            return std::string(s.text(1));
-        }
+    if (!impl_->db) return std::string(def);
+    Step s(impl_->select, key);
+    if (s.absent()) return std::string(def);
+    if (!s.row()) {
+        impl_->readFailed(key, sqlite3_errmsg(impl_->db));
+        return std::string(def);
     }
+    if (s.text(0) == "string" && sqlite3_column_type(s.st, 1) == SQLITE_TEXT) {
+        return std::string(s.text(1));
+    }
+    impl_->readFailed(key, "it holds " + describeRow(s.st) + ", not a string");
     return std::string(def);
+}
+
+bool Store::has(std::string_view key) const {
+    if (!impl_->db) return false;
+    Step s(impl_->select, key);
+    if (!s.row() && !s.absent()) impl_->readFailed(key, sqlite3_errmsg(impl_->db));
+    return s.row();
 }
 
 void Store::setBool(std::string_view key, bool value) {
@@ -338,7 +677,7 @@ void Store::setBool(std::string_view key, bool value) {
     bindKey(st, key);
     sqlite3_bind_text(st, 2, "bool", -1, SQLITE_STATIC);
     sqlite3_bind_int(st, 3, value ? 1 : 0);
-    impl_->finishWrite("setBool", key);
+    impl_->finishWrite(st, key);
 }
 
 void Store::setInt(std::string_view key, std::int32_t value) {
@@ -347,7 +686,7 @@ void Store::setInt(std::string_view key, std::int32_t value) {
     bindKey(st, key);
     sqlite3_bind_text(st, 2, "int", -1, SQLITE_STATIC);
     sqlite3_bind_int(st, 3, value);
-    impl_->finishWrite("setInt", key);
+    impl_->finishWrite(st, key);
 }
 
 void Store::setString(std::string_view key, std::string_view value) {
@@ -356,37 +695,28 @@ void Store::setString(std::string_view key, std::string_view value) {
     bindKey(st, key);
     sqlite3_bind_text(st, 2, "string", -1, SQLITE_STATIC);
     sqlite3_bind_text(st, 3, value.data(), int(value.size()), SQLITE_TRANSIENT);
-    impl_->finishWrite("setString", key);
-}
-
-bool Store::has(std::string_view key) const {
-    if (!impl_->db) return false;
-    Step s(impl_->select, key);
-    return s.row();
+    impl_->finishWrite(st, key);
 }
 
 void Store::remove(std::string_view key) {
     if (!impl_->writable("remove", key)) return;
-    Step s(impl_->erase, key);
-    if (s.rc != SQLITE_DONE) {
-        pf::log("store remove %.*s failed: %s", int(key.size()), key.data(),
-                sqlite3_errmsg(impl_->db));
-    }
+    bindKey(impl_->erase, key);
+    impl_->finishWrite(impl_->erase, key);
 }
 
 std::vector<Store::Entry> Store::entries() const {
     std::vector<Entry> out;
     if (!impl_->db) return out;
     sqlite3_stmt* st = impl_->all;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         Entry e;
-        const unsigned char* k = sqlite3_column_text(st, 0);
-        const unsigned char* t = sqlite3_column_text(st, 1);
-        e.key = k ? reinterpret_cast<const char*>(k) : "";
-        e.type = t ? reinterpret_cast<const char*>(t) : "";
+        e.key = text(st, 0);
+        e.type = text(st, 1);
         e.value = formatValue(st, e.type, 2);
         out.push_back(std::move(e));
     }
+    if (rc != SQLITE_DONE) impl_->readFailed("every key", sqlite3_errmsg(impl_->db));
     sqlite3_reset(st);
     return out;
 }
@@ -394,7 +724,10 @@ std::vector<Store::Entry> Store::entries() const {
 std::optional<Store::Entry> Store::entry(std::string_view key) const {
     if (!impl_->db) return std::nullopt;
     Step s(impl_->select, key);
-    if (!s.row()) return std::nullopt;
+    if (!s.row()) {
+        if (!s.absent()) impl_->readFailed(key, sqlite3_errmsg(impl_->db));
+        return std::nullopt;
+    }
     Entry e{std::string(key), std::string(s.text(0)), {}};
     e.value = formatValue(s.st, e.type, 1);
     return e;

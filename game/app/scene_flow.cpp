@@ -4,6 +4,8 @@
 
 #include "game/closeup/escape1_riddle1l_scene.h"
 #include "game/exploration/escape1_game_scene.h"
+#include "game/narrative/novel_scene.h"
+#include "game/scenes/outline_ending_scenes.h"
 #include "game/scenes/splash_scenes.h"
 #include "game/scenes/title_scene.h"
 #include "platform/log.h"
@@ -21,10 +23,10 @@ constexpr SceneRow kScenes[] = {
     {SceneId::Splash0, "Splash0Scene", &Splash0Scene::scene},
     {SceneId::Title, "EscapeTitleScene", &EscapeTitleScene::scene},
     {SceneId::Splash, "SplashScene", &SplashScene::scene},
-    {SceneId::Outline, "Escape1OutlineScene", nullptr},
+    {SceneId::Outline, "Escape1OutlineScene", &Escape1OutlineScene::scene},
     {SceneId::Game, "Escape1GameScene", &Escape1GameScene::scene},
-    {SceneId::Novel, "NovelScene", nullptr},
-    {SceneId::Ending, "Escape1EndingScene", nullptr},
+    {SceneId::Novel, "NovelScene", &NovelScene::scene},
+    {SceneId::Ending, "Escape1EndingScene", &Escape1EndingScene::scene},
     {SceneId::CloseUp, "Escape1Riddle1LScene", &Escape1Riddle1LScene::scene},
 };
 

@@ -488,6 +488,8 @@ bool Escape1GameScene::runEvent(std::string_view name) {
     }
     // The scene must outlive the steps even if one of them ends it.
     pf::RefPtr<Escape1GameScene> keep(this);
+    // The step's item and flag writes are saved together.
+    pf::Store::Transaction step;
     runSteps(*this, row->steps);
     return true;
 }

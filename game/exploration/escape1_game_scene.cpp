@@ -15,6 +15,9 @@
 #include "game/exploration/views_data.h"
 #include "game/items/item_status_layer.h"
 #include "game/items/menu_game2_layer.h"
+#include "game/menu/help_layer.h"
+#include "game/menu/menu_game1_layer.h"
+#include "game/narrative/escape1_novel_layer.h"
 #include "game/state/keys.h"
 #include "platform/audio.h"
 #include "platform/director.h"
@@ -27,8 +30,6 @@
 namespace {
 
 // Tags and z of the frame's own children.
-constexpr int kTagBackground = Escape1GameScene::kTagBackground;
-constexpr int kZBackground = Escape1GameScene::kZBackground;
 constexpr int kTagSystemMenuButton = 3;
 constexpr int kTagItemBoxButton = 4;
 constexpr int kTagLeftArrow = 5;
@@ -117,11 +118,13 @@ using Overlay = Escape1GameScene::Overlay;
 
 // The overlays the scene opens, with their tags and z.
 constexpr Escape1GameScene::OverlaySlot kOverlays[] = {
-    {Overlay::SystemMenu, "MenuGame1Layer", 8, 15, nullptr},
+    {Overlay::SystemMenu, "MenuGame1Layer", 8, 15,
+     []() -> pf::Layer* { return MenuGame1Layer::create(); }},
     {Overlay::ItemBox, "MenuGame2Layer", 9, 15,
      []() -> pf::Layer* { return MenuGame2Layer::create(); }},
-    {Overlay::Help, "HelpLayer", 12, 15, nullptr},
-    {Overlay::Message, "Escape1NovelLayer", 15, 17, nullptr},
+    {Overlay::Help, "HelpLayer", 12, 15, []() -> pf::Layer* { return HelpLayer::create(); }},
+    {Overlay::Message, "Escape1NovelLayer", 15, 17,
+     []() -> pf::Layer* { return Escape1NovelLayer::create(); }},
     {Overlay::ItemPopup, "ItemStatusLayer", 23, 16,
      []() -> pf::Layer* { return ItemStatusLayer::create(); }},
 };

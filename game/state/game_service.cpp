@@ -69,6 +69,8 @@ std::span<const ItemChange> GameService::changeTable() {
 
 void GameService::addItemService(std::string_view key) {
     pf::Store& store = pf::Store::get();
+    // Slot, count and obtained flag are saved together or not at all.
+    pf::Store::Transaction step(store);
     const int n = itemCount(store);
     if (n < keys::kItemBoxSlots) {
         store.setString(keys::itemBoxSlot(n + 1), key);
@@ -79,6 +81,7 @@ void GameService::addItemService(std::string_view key) {
 
 void GameService::lostItemService(std::string_view key) {
     pf::Store& store = pf::Store::get();
+    pf::Store::Transaction step(store);
     const std::string wanted(key);
     pf::log("ItemFileName:%s", wanted.c_str());
     const int n = itemCount(store);
@@ -100,6 +103,7 @@ void GameService::lostItemService(std::string_view key) {
 
 void GameService::changeItemService(std::string_view key) {
     pf::Store& store = pf::Store::get();
+    pf::Store::Transaction step(store);
     const int n = itemCount(store);
     for (int i = 1; i <= n; ++i) {
         if (readSlot(store, i) != key) continue;

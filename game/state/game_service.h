@@ -1,5 +1,6 @@
 // The item box in the save-state store: add, remove and transform items, and the catalogue
-// lookups the item screens use. Every call works on the store directly; nothing is cached.
+// lookups the item screens use. Every call works on the store directly; nothing is cached, and
+// each change of the box is saved whole or not at all.
 #pragma once
 
 #include <array>

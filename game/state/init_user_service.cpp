@@ -141,6 +141,8 @@ std::span<const FirstRunValue> InitUserService::firstRunValues() {
 
 void InitUserService::UserFirstInit() {
     pf::Store& store = pf::Store::get();
+    // A new game is there whole or not at all: a half-written one would mix with the old.
+    pf::Store::Transaction step(store);
     for (const FirstRunValue& row : kFirstRun) {
         std::visit(
             [&](auto v) {

@@ -19,8 +19,8 @@ class InitUserService : public pf::Ref {
     static InitUserService* create();
     bool init() { return true; }
 
-    // Writes every first-run value, in table order. Item-box slots, ending flags and adCheckFlag
-    // are left alone so the endings seen survive a new game.
+    // Writes every first-run value, in table order, as one save. Item-box slots, ending flags and
+    // adCheckFlag are left alone so the endings seen survive a new game.
     void UserFirstInit();
     // Continuing a saved game only clears the item selection.
     void UserInit();

@@ -79,6 +79,8 @@ class DispatchTest : public SceneTest {
         return {box.midX(), box.midY()};
     }
     void tapTag(int tag) { tap(centre(tag)); }
+    // The passage a tap opened has been read: its layer takes every touch while it is open.
+    static void dismissMessage() { scene()->removeChildByTag(15); }
 
     static void select(const std::string& item) { store().setString("selectItem", item); }
 };

@@ -158,6 +158,7 @@ TEST_F(DispatchTest, UsingAnItemClearsItsFlagAndTheSelection) {
     store().setInt("itemBoxCount", 1);
     tapTag(230);  // the wrong item (none): the message
     EXPECT_EQ(store().getInt("messageProgress", 0), 407);
+    dismissMessage();
 
     select("item4_4");
     tapTag(230);

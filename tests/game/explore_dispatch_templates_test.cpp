@@ -161,6 +161,7 @@ TEST_F(DispatchTest, TheMedalSocketWaitsForTheFourFragments) {
     tapTag(72);  // the wrong item: its message, once
     EXPECT_EQ(store().getInt("messageProgress", 0), 440);
     EXPECT_FALSE(store().getBool("message440Flag", true));
+    dismissMessage();
     store().setInt("messageProgress", 1);
     tapTag(72);
     EXPECT_EQ(store().getInt("messageProgress", 0), 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "explore_events_fixture.h"
+#include "game/narrative/escape1_novel_layer.h"
 
 namespace {
 
@@ -81,10 +82,12 @@ TEST_F(OpeningTest, StepsCountThroughTheRunsAndEndInPassage401) {
         EXPECT_EQ(scene().animationStep, s.step) << s.at;
     }
     EXPECT_EQ(store().getInt(keys::kMessageProgress, 0), 401);
-    // makeMessage1: touch on, the message layer is looked for and made (not in this build).
+    // makeMessage1: touch on, the message layer is looked for and made.
     ASSERT_EQ(timesOf("初回だよ").size(), 1u);
     EXPECT_NEAR(timesOf("初回だよ")[0], 12.2, kSlack);
-    EXPECT_EQ(count("Escape1NovelLayer is not in this build"), 1);
+    auto* layer = dynamic_cast<Escape1NovelLayer*>(scene().getChildByTag(15));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->passageNumber(), 401);
     EXPECT_TRUE(scene().isTouchEnabled());
 }
 

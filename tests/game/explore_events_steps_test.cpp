@@ -7,6 +7,7 @@
 #include "explore_events_fixture.h"
 #include "game/exploration/events_table.h"
 #include "game/exploration/views_data.h"
+#include "game/narrative/escape1_novel_layer.h"
 #include "platform/notification.h"
 
 namespace {
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "bg4-1-3a-3c.png",
                                     "se_riddle111.mp3"}));
 
-TEST_F(StepsTest, MessageWithoutLayerStoresThePassageAndCarriesOn) {
+TEST_F(StepsTest, MessageMakesTheLayerForTheStoredPassage) {
     scene().setTouchEnabled(false);
     ASSERT_TRUE(scene().runEvent("437b"));
     EXPECT_EQ(store().getInt(keys::kMessageProgress, 0), 445);
@@ -225,7 +226,9 @@ TEST_F(StepsTest, MessageWithoutLayerStoresThePassageAndCarriesOn) {
     EXPECT_FALSE(shown(3));
     EXPECT_TRUE(scene().isTouchEnabled());
     EXPECT_EQ(count("初回だよ"), 1);
-    EXPECT_EQ(count("Escape1NovelLayer is not in this build"), 1);
+    auto* layer = dynamic_cast<Escape1NovelLayer*>(scene().getChildByTag(15));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->passageNumber(), 445);
 }
 
 TEST_F(StepsTest, MessageShowsAHiddenMessageLayerAgain) {

@@ -1,3 +1,5 @@
+// The store: values and their types, the file other tools read, damaged and held files, scopes of
+// writes, full disks and killed writers.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fatal.h"
 #include "platform/log.h"
 #include "platform/store.h"
 
@@ -50,12 +53,33 @@ class StoreTest : public ::testing::Test {
         dir_ = tmpl;
         path_ = (dir_ / "save.db").string();
         listener_ = pf::addLogListener([this](std::string_view l) { logs_.emplace_back(l); });
+        pf::clearFatalError();
     }
     void TearDown() override {
+        pf::Store::limitDiskSpace(-1);
         pf::removeLogListener(listener_);
         store_.close();
+        pf::clearFatalError();
         fs::remove_all(dir_);
     }
+
+    // Makes the file as another tool would: the given schema (the documented one by default),
+    // then the SQL.
+    void makeStore(const std::string& sql, const std::string& schema = kDocumentedSchema) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        std::string all = "PRAGMA journal_mode=WAL; " + schema + "; " + sql;
+        EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    static constexpr const char* kDocumentedSchema =
+        "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL,\n"
+        "                 type TEXT NOT NULL CHECK (type IN ('bool', 'int', 'string')),\n"
+        "                 value NOT NULL) WITHOUT ROWID";
 
     // Runs one query on the file with SQLite itself, as an outside tool would.
     std::vector<std::vector<std::string>> query(const std::string& sql) {
@@ -104,25 +128,62 @@ TEST_F(StoreTest, ValuesSurviveReopening) {
     EXPECT_EQ(store_.getInt("retyped", 0), 5);
 }
 
-TEST_F(StoreTest, ReadOfAnotherTypeGivesTheDefault) {
-    ASSERT_TRUE(store_.open(path_));
-    store_.setBool("b", true);
-    store_.setInt("i", 1);
-    store_.setString("s", "1");
+// A key holding another type than the read asks for is not taken for an absent key: the read
+// stops the game naming the key, and nothing is written after it.
+TEST_F(StoreTest, ReadOfAnotherTypeIsAFatalErrorNamingTheKey) {
     struct Case {
-        const char* key;
-        bool asBool;  // expected from getBool(key, false) / getInt(key, 42) / getString(key, "d")
-        int asInt;
-        const char* asString;
+        const char* row;  // VALUES of the stored row
+        std::function<void(pf::Store&)> read;
+        const char* found;  // in the message
     };
-    for (const Case& c : {Case{"b", true, 42, "d"}, Case{"i", false, 1, "d"},
-                          Case{"s", false, 42, "1"}, Case{"absent", false, 42, "d"}}) {
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(store_.getBool(c.key, false), c.asBool);
-        EXPECT_EQ(store_.getInt(c.key, 42), c.asInt);
-        EXPECT_EQ(store_.getString(c.key, "d"), c.asString);
+    const std::vector<Case> cases = {
+        {"('member', 'bool', '1')", [](pf::Store& s) { EXPECT_FALSE(s.getBool("member", false)); },
+         "the text '1'"},
+        {"('member', 'string', 'true')",
+         [](pf::Store& s) { EXPECT_TRUE(s.getBool("member", true)); }, "type 'string'"},
+        {"('member', 'bool', 2)", [](pf::Store& s) { EXPECT_FALSE(s.getBool("member", false)); },
+         "the integer 2"},
+        {"('member', 'int', 1)", [](pf::Store& s) { EXPECT_FALSE(s.getBool("member", false)); },
+         "type 'int'"},
+        {"('member', 'int', 1099511627776)",
+         [](pf::Store& s) { EXPECT_EQ(s.getInt("member", 7), 7); }, "1099511627776"},
+        {"('member', 'int', 1.5)", [](pf::Store& s) { EXPECT_EQ(s.getInt("member", 7), 7); },
+         "the real number 1.5"},
+        {"('member', 'string', 5)",
+         [](pf::Store& s) { EXPECT_EQ(s.getString("member", "d"), "d"); }, "the integer 5"},
+        {"('member', 'bool', 1)", [](pf::Store& s) { EXPECT_EQ(s.getString("member", "d"), "d"); },
+         "type 'bool'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        makeStore(std::string("INSERT INTO kv VALUES ") + c.row + ", ('other', 'int', 3)");
+        const auto before = query("SELECT key, type, typeof(value), value FROM kv ORDER BY key");
+        pf::clearFatalError();
+        ASSERT_TRUE(store_.open(path_));
+        c.read(store_);
+        const std::string* fatal = pf::fatalError();
+        ASSERT_NE(fatal, nullptr);
+        EXPECT_NE(fatal->find("member"), std::string::npos) << *fatal;
+        EXPECT_NE(fatal->find(path_), std::string::npos) << *fatal;
+        EXPECT_NE(fatal->find(c.found), std::string::npos) << *fatal;
+        // What a caller does with the default never reaches the file.
+        store_.setBool("member", false);
+        store_.setInt("other", 4);
+        EXPECT_EQ(store_.failure(), *fatal);
+        store_.close();
+        EXPECT_EQ(query("SELECT key, type, typeof(value), value FROM kv ORDER BY key"), before);
     }
-    EXPECT_TRUE(store_.getBool("i", true)) << "an int is not a bool, even when it is 1";
+}
+
+TEST_F(StoreTest, AbsentKeyReadsAsTheDefault) {
+    ASSERT_TRUE(store_.open(path_));
+    EXPECT_TRUE(store_.getBool("absent", true));
+    EXPECT_EQ(store_.getInt("absent", 42), 42);
+    EXPECT_EQ(store_.getString("absent", "d"), "d");
+    EXPECT_FALSE(store_.has("absent"));
+    EXPECT_EQ(pf::fatalError(), nullptr);
 }
 
 TEST_F(StoreTest, HasAndRemove) {
@@ -162,7 +223,7 @@ TEST_F(StoreTest, FileHoldsTheSchemaAndTypedRows) {
     store_.setBool("off", false);
     store_.setInt("n", 7);
     store_.setString("s", "text");
-    // Read while the store is still open: each write is already committed.
+    store_.close();
     auto schema = query("SELECT type, name, sql FROM sqlite_schema");
     ASSERT_EQ(schema.size(), 1u);
     EXPECT_EQ(schema[0][0], "table");
@@ -226,6 +287,31 @@ TEST_F(StoreTest, FileThatIsNotAStoreIsMovedAside) {
         {"garbage", [this] { writeFile(path_, std::string(3000, 'x') + "not a database"); }},
         {"short garbage", [this] { writeFile(path_, "hello"); }},
         {"other schema", otherSchema},
+        {"no kv table", [this] { makeStore("", "CREATE TABLE notes (key, value)"); }},
+        {"typed value column",
+         [this] {
+             makeStore("",
+                       "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL "
+                       "CHECK (type IN ('bool', 'int', 'string')), value TEXT NOT NULL)");
+         }},
+        {"extra column",
+         [this] {
+             makeStore("",
+                       "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL "
+                       "CHECK (type IN ('bool', 'int', 'string')), value NOT NULL, at INT)");
+         }},
+        {"no type check",
+         [this] {
+             makeStore("",
+                       "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                       "value NOT NULL)");
+         }},
+        {"another type check",
+         [this] {
+             makeStore("",
+                       "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL "
+                       "CHECK (type IN ('bool', 'int')), value NOT NULL)");
+         }},
         {"corrupt", corrupt},
     };
     for (const Case& c : cases) {
@@ -249,6 +335,204 @@ TEST_F(StoreTest, FileThatIsNotAStoreIsMovedAside) {
     }
 }
 
+// Files SQLite reads fine and whose kv table has the store's columns and check are stores,
+// whatever else they hold and however their SQL is spelled.
+TEST_F(StoreTest, AnyFileWithTheKvTableIsAStore) {
+    const std::string rows = "INSERT INTO kv VALUES ('member', 'bool', 1), ('n', 'int', 5)";
+    struct Case {
+        const char* name;
+        std::string schema;
+        std::string extra;
+    };
+    const std::vector<Case> cases = {
+        {"as documented", kDocumentedSchema, ""},
+        {"analyzed", kDocumentedSchema, "; ANALYZE"},
+        {"extra index", kDocumentedSchema, "; CREATE INDEX kv_type ON kv (type)"},
+        {"another table", kDocumentedSchema, "; CREATE TABLE notes (text)"},
+        {"on one line",
+         "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type IN "
+         "('bool', 'int', 'string')), value NOT NULL) WITHOUT ROWID",
+         ""},
+        {"quoted names",
+         "CREATE TABLE \"kv\" (\"key\" text primary key not null, [type] Text Not Null "
+         "check (`type` in ('string', 'bool', 'int')), 'value' not null) without rowid",
+         ""},
+        {"upper-case table with a named check",
+         "CREATE TABLE KV (key TEXT NOT NULL PRIMARY KEY, type TEXT NOT NULL, value NOT NULL, "
+         "CONSTRAINT types CHECK (type IN ('bool', 'int', 'string')))",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        logs_.clear();
+        makeStore(rows + c.extra, c.schema);
+        ASSERT_TRUE(store_.open(path_));
+        EXPECT_TRUE(asideFiles(dir_).empty());
+        EXPECT_TRUE(logs_.empty()) << logs_.front();
+        EXPECT_TRUE(store_.getBool("member", false));
+        EXPECT_EQ(store_.getInt("n", 0), 5);
+        store_.setString("s", "written");
+        store_.close();
+        ASSERT_TRUE(store_.open(path_));
+        EXPECT_EQ(store_.getString("s", ""), "written");
+        EXPECT_EQ(pf::fatalError(), nullptr);
+        store_.close();
+    }
+}
+
+// The game holds its save for the whole run: a second copy of the game, or any program that
+// already holds the file, makes the open fail at once with a clear message, and the file is
+// left as it was.
+TEST_F(StoreTest, SaveHeldByAnotherWriterFailsTheOpen) {
+    struct Case {
+        const char* name;
+        // Takes hold of the file; the returned function lets go.
+        std::function<std::function<void()>()> hold;
+    };
+    const std::vector<Case> cases = {
+        {"a second store",
+         [this] {
+             auto other = std::make_shared<pf::Store>();
+             EXPECT_TRUE(other->open(path_));
+             return std::function<void()>([other] { other->close(); });
+         }},
+        {"a writer in a transaction",
+         [this] {
+             sqlite3* db = nullptr;
+             sqlite3_open(path_.c_str(), &db);
+             EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+             return std::function<void()>([db] { sqlite3_close(db); });
+         }},
+        {"another process",
+         [this] {
+             int fds[2];
+             EXPECT_EQ(pipe(fds), 0);
+             pid_t child = fork();
+             if (child == 0) {
+                 pf::Store s;
+                 char ok = s.open(path_) ? 1 : 0;
+                 if (write(fds[1], &ok, 1) != 1) _exit(3);
+                 while (true) pause();  // until killed
+             }
+             char ok = 0;
+             EXPECT_EQ(read(fds[0], &ok, 1), 1);
+             EXPECT_EQ(ok, 1);
+             return std::function<void()>([child, fds] {
+                 kill(child, SIGKILL);
+                 waitpid(child, nullptr, 0);
+                 close(fds[0]);
+                 close(fds[1]);
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        makeStore("INSERT INTO kv VALUES ('member', 'bool', 1)");
+        std::function<void()> release = c.hold();
+        EXPECT_FALSE(store_.open(path_));
+        EXPECT_FALSE(store_.isOpen());
+        EXPECT_NE(store_.openError().find(path_), std::string::npos) << store_.openError();
+        EXPECT_NE(store_.openError().find("in use by another program"), std::string::npos)
+            << store_.openError();
+        release();
+        EXPECT_TRUE(asideFiles(dir_).empty());
+        ASSERT_TRUE(store_.open(path_));
+        EXPECT_TRUE(store_.getBool("member", false));
+        store_.close();
+    }
+}
+
+// While the game runs, nobody else reads or writes its save; once it closes, tools can.
+TEST_F(StoreTest, OpenStoreKeepsOutsideReadersOut) {
+    ASSERT_TRUE(store_.open(path_));
+    store_.setInt("n", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "SELECT * FROM kv", nullptr, nullptr, nullptr), SQLITE_BUSY);
+    sqlite3_close(db);
+    store_.close();
+    EXPECT_EQ(query("SELECT value FROM kv WHERE key = 'n'"),
+              (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
+// The writes of one scope commit together at its outermost end; a write outside any scope
+// commits alone. On a full disk the failed part leaves no trace, the error names the save and
+// the cause, and nothing is written after it, even once there is room again.
+TEST_F(StoreTest, FullDiskLosesTheWholeScopeAndStopsTheWrites) {
+    struct Case {
+        const char* name;
+        std::function<void(pf::Store&)> writes;
+        std::vector<std::vector<std::string>> kept;  // rows of a, b, c afterwards
+        const char* key;                             // named in the message, or null
+    };
+    const std::vector<Case> cases = {
+        {"single write",
+         [](pf::Store& s) {
+             pf::Store::limitDiskSpace(0);
+             s.setInt("b", 2);
+         },
+         {{"a", "0"}},
+         "b"},
+        {"scope",
+         [](pf::Store& s) {
+             pf::Store::limitDiskSpace(0);
+             pf::Store::Transaction scope(s);
+             s.setInt("a", 1);
+             s.setInt("b", 2);
+         },
+         {{"a", "0"}},
+         nullptr},
+        {"nested scopes",
+         [](pf::Store& s) {
+             pf::Store::Transaction outer(s);
+             {
+                 pf::Store::Transaction inner(s);
+                 s.setInt("a", 1);
+             }
+             s.batch([&] { s.setInt("b", 2); });
+             pf::Store::limitDiskSpace(0);
+             s.setInt("c", 3);
+         },
+         {{"a", "0"}},
+         nullptr},
+        {"scope after a committed write",
+         [](pf::Store& s) {
+             s.setInt("a", 1);
+             pf::Store::limitDiskSpace(0);
+             s.batch([&] {
+                 s.setInt("b", 2);
+                 s.setInt("c", 3);
+             });
+         },
+         {{"a", "1"}},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        pf::clearFatalError();
+        makeStore("INSERT INTO kv VALUES ('a', 'int', 0)");
+        ASSERT_TRUE(store_.open(path_));
+        c.writes(store_);
+        const std::string* fatal = pf::fatalError();
+        ASSERT_NE(fatal, nullptr);
+        EXPECT_NE(fatal->find(path_), std::string::npos) << *fatal;
+        EXPECT_NE(fatal->find("disk is full"), std::string::npos) << *fatal;
+        if (c.key) {
+            EXPECT_NE(fatal->find(c.key), std::string::npos) << *fatal;
+        }
+        pf::Store::limitDiskSpace(-1);
+        store_.setInt("c", 9);
+        store_.close();
+        EXPECT_EQ(query("SELECT key, value FROM kv ORDER BY key"), c.kept);
+    }
+}
+
 TEST_F(StoreTest, SecondDamagedFileDoesNotReplaceTheFirst) {
     writeFile(path_, std::string(1000, 'a'));
     ASSERT_TRUE(store_.open(path_));
@@ -262,53 +546,77 @@ TEST_F(StoreTest, SecondDamagedFileDoesNotReplaceTheFirst) {
     EXPECT_EQ(contents, (std::set<std::string>{std::string(1000, 'a'), std::string(1000, 'b')}));
 }
 
-// A child writes and reports each write that returned; it is killed mid-stream. Every
-// reported write must be in the file.
+// A child writes and reports each write (or scope of three writes) that returned; it is killed
+// mid-stream. Every reported write must be in the file, and a scope is there whole or not at
+// all.
 TEST_F(StoreTest, KilledWriterLosesNoReturnedWrite) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    for (bool scoped : {false, true}) {
+        SCOPED_TRACE(scoped ? "scopes" : "single writes");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            pf::Store s;
+            if (!s.open(path_)) _exit(2);
+            for (int i = 0; i < 100000; ++i) {
+                std::string key = "k" + std::to_string(i);
+                if (scoped) {
+                    s.batch([&] {
+                        s.setString(key + ".slot", key);
+                        s.setInt(key + ".count", i);
+                        s.setBool(key, true);
+                    });
+                } else {
+                    if (i % 3 == 0) s.setInt(key, i);
+                    if (i % 3 == 1) s.setString(key, std::to_string(i));
+                    if (i % 3 == 2) s.setBool(key, i % 2 == 0);
+                }
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        std::vector<int> reported;
+        int i;
+        while (reported.size() < 60 && read(fds[0], &i, sizeof i) == sizeof i) {
+            reported.push_back(i);
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed";
+        while (read(fds[0], &i, sizeof i) == sizeof i) reported.push_back(i);
         close(fds[0]);
-        pf::Store s;
-        if (!s.open(path_)) _exit(2);
-        for (int i = 0; i < 100000; ++i) {
-            std::string key = "k" + std::to_string(i);
-            if (i % 3 == 0) s.setInt(key, i);
-            if (i % 3 == 1) s.setString(key, std::to_string(i));
-            if (i % 3 == 2) s.setBool(key, i % 2 == 0);
-            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    std::vector<int> reported;
-    int i;
-    while (reported.size() < 60 && read(fds[0], &i, sizeof i) == sizeof i) reported.push_back(i);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed";
-    while (read(fds[0], &i, sizeof i) == sizeof i) reported.push_back(i);
-    close(fds[0]);
 
-    ASSERT_GE(reported.size(), 60u);
-    ASSERT_TRUE(store_.open(path_));
-    for (int n : reported) {
-        std::string key = "k" + std::to_string(n);
-        SCOPED_TRACE(key);
-        switch (n % 3) {
-            case 0:
+        ASSERT_GE(reported.size(), 60u);
+        ASSERT_TRUE(store_.open(path_));
+        for (int n : reported) {
+            std::string key = "k" + std::to_string(n);
+            SCOPED_TRACE(key);
+            if (scoped) {
+                EXPECT_TRUE(store_.getBool(key, false));
+            } else if (n % 3 == 0) {
                 EXPECT_EQ(store_.getInt(key, -1), n);
-                break;
-            case 1:
+            } else if (n % 3 == 1) {
                 EXPECT_EQ(store_.getString(key, ""), std::to_string(n));
-                break;
-            default:
+            } else {
                 EXPECT_EQ(store_.getBool(key, n % 2 != 0), n % 2 == 0);
-                break;
+            }
         }
+        if (scoped) {
+            // Including the scope that was cut short: each key's three rows or none.
+            for (const auto& e : store_.entries()) {
+                if (e.type != "bool") continue;
+                SCOPED_TRACE(e.key);
+                EXPECT_EQ(store_.getString(e.key + ".slot", ""), e.key);
+                EXPECT_EQ(std::to_string(store_.getInt(e.key + ".count", -1)), e.key.substr(1));
+            }
+        }
+        store_.close();
     }
 }
 

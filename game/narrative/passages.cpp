@@ -1,0 +1,392 @@
+// The passage file's reader and checks, and the passages the game plays.
+#include "game/narrative/passages.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+namespace narrative {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    while (true) {
+        s = trim(s);
+        if (s.empty()) return out;
+        const std::size_t end = s.find_first_of(" \t");
+        out.push_back(s.substr(0, end));
+        if (end == std::string_view::npos) return out;
+        s.remove_prefix(end);
+    }
+}
+
+std::optional<int> number(std::string_view s) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+    return value;
+}
+
+// A page line's attributes, or what is wrong with them.
+bool readPageAttributes(std::span<const std::string_view> attrs, Page& page,
+                        std::vector<std::string>& faults) {
+    std::set<std::string_view> seen;
+    for (std::string_view attr : attrs) {
+        const std::size_t eq = attr.find('=');
+        const std::string_view key = attr.substr(0, eq);
+        const std::string_view value = eq == std::string_view::npos ? "" : attr.substr(eq + 1);
+        std::string* field = key == "speaker"    ? &page.speaker
+                             : key == "portrait" ? &page.portrait
+                             : key == "centre"   ? &page.centre
+                             : key == "left"     ? &page.left
+                             : key == "right"    ? &page.right
+                             : key == "music"    ? &page.music
+                             : key == "post"     ? &page.post
+                                                 : nullptr;
+        if (!field) {
+            faults.push_back("unknown page attribute \"" + std::string(attr) + "\"");
+        } else if (!seen.insert(key).second) {
+            faults.push_back(std::string(key) + " is given twice");
+        } else if (value.empty()) {
+            faults.push_back(std::string(key) + " has no value");
+        } else {
+            *field = std::string(value);
+        }
+    }
+    return faults.empty();
+}
+
+bool readClosingAttributes(std::span<const std::string_view> attrs, Closing& closing,
+                           std::vector<std::string>& faults) {
+    std::set<std::string_view> seen;
+    for (std::string_view attr : attrs) {
+        const std::size_t eq = attr.find('=');
+        const std::string_view key = attr.substr(0, eq);
+        const std::string_view value = eq == std::string_view::npos ? "" : attr.substr(eq + 1);
+        const bool known = key == "music-stop" || key == "music" || key == "post" || key == "story";
+        if (!known) {
+            faults.push_back("unknown close attribute \"" + std::string(attr) + "\"");
+            continue;
+        }
+        if (!seen.insert(key).second) {
+            faults.push_back(std::string(key) + " is given twice");
+            continue;
+        }
+        if (key == "music-stop") {
+            if (eq != std::string_view::npos) faults.push_back("music-stop takes no value");
+            closing.stopMusic = true;
+        } else if (value.empty()) {
+            faults.push_back(std::string(key) + " has no value");
+        } else if (key == "music") {
+            closing.music = std::string(value);
+        } else if (key == "post") {
+            closing.post = std::string(value);
+        } else if (auto n = number(value)) {
+            closing.story = *n;
+        } else {
+            faults.push_back("story is not a number: " + std::string(value));
+        }
+    }
+    return faults.empty();
+}
+
+std::string quoted(std::string_view s) {
+    return s.empty() ? std::string("none") : "\"" + std::string(s) + "\"";
+}
+
+// Differences between a page and the structure it must have.
+void compareShape(const Page& page, std::string_view shape, std::vector<std::string>& out) {
+    Page want;
+    std::vector<std::string> ignored;
+    const std::vector<std::string_view> attrs = words(shape);
+    readPageAttributes(attrs, want, ignored);
+    const struct {
+        const char* name;
+        const std::string& have;
+        const std::string& need;
+    } fields[] = {
+        {"speaker", page.speaker, want.speaker}, {"portrait", page.portrait, want.portrait},
+        {"centre", page.centre, want.centre},    {"left", page.left, want.left},
+        {"right", page.right, want.right},       {"music", page.music, want.music},
+        {"post", page.post, want.post}};
+    for (const auto& f : fields) {
+        if (f.have != f.need) {
+            out.push_back(std::string(f.name) + " is " + quoted(f.have) + ", the passage needs " +
+                          quoted(f.need));
+        }
+    }
+}
+
+void compareClosing(const Closing& closing, std::string_view shape, std::vector<std::string>& out) {
+    Closing want;
+    std::vector<std::string> ignored;
+    const std::vector<std::string_view> attrs = words(shape);
+    readClosingAttributes(attrs, want, ignored);
+    if (closing.stopMusic != want.stopMusic) {
+        out.push_back(want.stopMusic ? "the closing must stop the music"
+                                     : "the closing must not stop the music");
+    }
+    if (closing.music != want.music) {
+        out.push_back("closing music is " + quoted(closing.music) + ", the passage needs " +
+                      quoted(want.music));
+    }
+    if (closing.post != want.post) {
+        out.push_back("closing post is " + quoted(closing.post) + ", the passage needs " +
+                      quoted(want.post));
+    }
+    if (closing.story != want.story) {
+        out.push_back(want.story ? "the closing must set story=" + std::to_string(*want.story)
+                                 : std::string("the closing sets no story"));
+    }
+}
+
+}  // namespace
+
+std::string Fault::text() const {
+    std::string out = file;
+    if (line > 0) out += ":" + std::to_string(line);
+    out += ": ";
+    if (passage > 0) {
+        out += "passage " + std::to_string(passage);
+        if (page > 0) out += " page " + std::to_string(page);
+        out += ": ";
+    }
+    return out + what;
+}
+
+std::vector<std::string> textFaults(std::string_view text, bool narrow) {
+    std::vector<std::string> out;
+    if (text.empty()) return {"the text is empty"};
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.substr(i, kBreak.size()) == kBreak) {
+            i += kBreak.size();
+            continue;
+        }
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        const bool three = i + 2 < text.size() && byte(i) >= 0xE0 && byte(i) <= 0xEF &&
+                           (byte(i + 1) & 0xC0) == 0x80 && (byte(i + 2) & 0xC0) == 0x80;
+        if (!three) {
+            out.push_back("byte " + std::to_string(i + 1) +
+                          " does not start a character of three bytes (full-width only)");
+            return out;
+        }
+        i += 3;
+    }
+
+    const int width = narrow ? kNarrowLine : kWideLine;
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = text;;) {
+        const std::size_t at = rest.find(kBreak);
+        lines.push_back(rest.substr(0, at));
+        if (at == std::string_view::npos) break;
+        rest.remove_prefix(at + kBreak.size());
+    }
+    const std::string limit = std::to_string(width) + (narrow ? " (a portrait is shown)" : "");
+    if (lines.size() == 1) {
+        const int chars = int(text.size() / 3);
+        if (chars > kMaxLines * width) {
+            out.push_back(std::to_string(chars) + " characters do not fit three lines of " + limit);
+        }
+        return out;
+    }
+    if (lines.size() > 3) {
+        out.push_back(std::to_string(lines.size() - 1) + " [r] markers; a page has at most two");
+        return out;
+    }
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const int chars = int(lines[k].size() / 3);
+        if (chars > width) {
+            out.push_back("line " + std::to_string(k + 1) + " has " + std::to_string(chars) +
+                          " characters, more than " + limit);
+        }
+    }
+    return out;
+}
+
+ReadResult readPassages(std::string_view text, std::string_view file, const AssetCheck& known) {
+    ReadResult result;
+    const std::string fileName(file);
+    auto fault = [&](int line, int passage, int page, std::string what) {
+        result.faults.push_back({fileName, line, passage, page, std::move(what)});
+    };
+
+    const std::span<const int> numbers = passageNumbers();
+    std::set<int> seen;
+    // An index, not a pointer: the vector grows.
+    std::optional<std::size_t> open;
+    auto currentPassage = [&]() -> Passage* { return open ? &result.passages[*open] : nullptr; };
+    bool closed = true;
+    bool wantText = false;
+    int lineNo = 0;
+
+    auto finish = [&](int line) {
+        const Passage* current = currentPassage();
+        if (current && !closed) fault(line, current->number, 0, "has no close line");
+    };
+
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        start = end + 1;
+        ++lineNo;
+        Passage* current = currentPassage();
+
+        if (wantText) {
+            wantText = false;
+            Page& page = current->pages.back();
+            page.text = std::string(line);
+            for (std::string& what : textFaults(page.text, page.narrow())) {
+                fault(lineNo, current->number, int(current->pages.size()), std::move(what));
+            }
+            continue;
+        }
+        const std::string_view bare = trim(line);
+        if (bare.empty() || bare.front() == '#') continue;
+
+        const std::vector<std::string_view> tokens = words(bare);
+        const std::string_view head = tokens.front();
+        const std::span<const std::string_view> attrs = std::span(tokens).subspan(1);
+        std::vector<std::string> wrong;
+
+        if (head == "passage") {
+            finish(lineNo);
+            const std::optional<int> n = tokens.size() == 2 ? number(tokens[1]) : std::nullopt;
+            if (!n) {
+                fault(lineNo, 0, 0, "\"passage\" needs one passage number");
+                open.reset();
+                closed = true;
+                continue;
+            }
+            if (std::find(numbers.begin(), numbers.end(), *n) == numbers.end()) {
+                fault(lineNo, *n, 0, "is not a passage of the game");
+            } else if (!seen.insert(*n).second) {
+                fault(lineNo, *n, 0, "is given twice");
+            }
+            result.passages.push_back({*n, {}, {}, lineNo});
+            open = result.passages.size() - 1;
+            closed = false;
+        } else if (head == "page") {
+            if (!current || closed) {
+                fault(lineNo, current ? current->number : 0, 0,
+                      current ? "a page after the close line" : "a page outside a passage");
+                continue;
+            }
+            Page page;
+            page.line = lineNo;
+            readPageAttributes(attrs, page, wrong);
+            current->pages.push_back(std::move(page));
+            for (std::string& what : wrong) {
+                fault(lineNo, current->number, int(current->pages.size()), std::move(what));
+            }
+            wantText = true;
+        } else if (head == "close") {
+            if (!current || closed) {
+                fault(lineNo, current ? current->number : 0, 0,
+                      current ? "a second close line" : "a close line outside a passage");
+                continue;
+            }
+            current->closing.line = lineNo;
+            readClosingAttributes(attrs, current->closing, wrong);
+            for (std::string& what : wrong) fault(lineNo, current->number, 0, std::move(what));
+            closed = true;
+        } else {
+            fault(lineNo, current ? current->number : 0, 0,
+                  "unknown line \"" + std::string(head) + "\"");
+        }
+    }
+    if (const Passage* current = currentPassage(); wantText && current) {
+        fault(lineNo, current->number, int(current->pages.size()), "the page has no text line");
+    }
+    finish(lineNo);
+
+    for (int n : numbers) {
+        if (!seen.count(n)) fault(0, n, 0, "is missing");
+    }
+
+    for (const Passage& passage : result.passages) {
+        if (!seen.count(passage.number)) continue;
+        const PassageShape& shape = passageShape(passage.number);
+        if (passage.pages.size() != shape.pages.size()) {
+            fault(passage.line, passage.number, 0,
+                  "has " + std::to_string(passage.pages.size()) + " pages, it needs " +
+                      std::to_string(shape.pages.size()));
+        }
+        for (std::size_t i = 0; i < passage.pages.size() && i < shape.pages.size(); ++i) {
+            std::vector<std::string> diff;
+            compareShape(passage.pages[i], shape.pages[i], diff);
+            for (std::string& what : diff) {
+                fault(passage.pages[i].line, passage.number, int(i + 1), std::move(what));
+            }
+        }
+        std::vector<std::string> diff;
+        compareClosing(passage.closing, shape.closing, diff);
+        for (std::string& what : diff) {
+            fault(passage.closing.line, passage.number, 0, std::move(what));
+        }
+
+        if (!known) continue;
+        for (std::size_t i = 0; i < passage.pages.size(); ++i) {
+            const Page& p = passage.pages[i];
+            for (const std::string* asset : {&p.portrait, &p.centre, &p.left, &p.right, &p.music}) {
+                if (!asset->empty() && !known(*asset)) {
+                    fault(p.line, passage.number, int(i + 1), "no such asset: " + *asset);
+                }
+            }
+        }
+        const Closing& c = passage.closing;
+        if (!c.music.empty() && !known(c.music)) {
+            fault(c.line, passage.number, 0, "no such asset: " + c.music);
+        }
+    }
+    return result;
+}
+
+namespace {
+
+const ReadResult& builtIn() {
+    static const ReadResult result = readPassages(passagesText(), kPassagesFile);
+    return result;
+}
+
+std::optional<std::vector<Passage>>& replacement() {
+    static std::optional<std::vector<Passage>> passages;
+    return passages;
+}
+
+}  // namespace
+
+void usePassages(std::vector<Passage> passages) {
+    replacement() = std::move(passages);
+}
+
+void useBuiltInPassages() {
+    replacement().reset();
+}
+
+const Passage* findPassage(int number) {
+    const std::vector<Passage>& playing = replacement() ? *replacement() : builtIn().passages;
+    for (const Passage& p : playing) {
+        if (p.number == number) return &p;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> checkPassages(const AssetCheck& known) {
+    std::vector<std::string> out;
+    const ReadResult fresh = known ? readPassages(passagesText(), kPassagesFile, known) : builtIn();
+    for (const Fault& f : fresh.faults) out.push_back(f.text());
+    return out;
+}
+
+}  // namespace narrative

@@ -1,0 +1,300 @@
+// Reader and checks of the story file.
+#include "game/narrative/stories.h"
+
+#include <charconv>
+#include <map>
+
+#include "game/narrative/page_text.h"
+#include "game/narrative/story_shapes.h"
+
+namespace narrative {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    while (!(s = trim(s)).empty()) {
+        std::size_t end = s.find_first_of(" \t");
+        out.push_back(s.substr(0, end));
+        s.remove_prefix(end == std::string_view::npos ? s.size() : end);
+    }
+    return out;
+}
+
+// Applies one "key" or "key=value" of a page line; the error is empty when it was understood.
+std::string applyAttribute(StoryPage& page, std::string_view word) {
+    std::size_t eq = word.find('=');
+    std::string_view key = word.substr(0, eq);
+    std::string_view value =
+        eq == std::string_view::npos ? std::string_view() : word.substr(eq + 1);
+    bool hasValue = eq != std::string_view::npos;
+    struct Text {
+        std::string_view key;
+        std::string StoryPage::*field;
+    };
+    static const Text texts[] = {
+        {"speaker", &StoryPage::speaker}, {"portrait", &StoryPage::portrait},
+        {"centre", &StoryPage::centre},   {"background", &StoryPage::background},
+        {"music", &StoryPage::music},     {"sound", &StoryPage::sound}};
+    struct Flag {
+        std::string_view key;
+        bool StoryPage::*field;
+    };
+    static const Flag flags[] = {{"fade", &StoryPage::fadeIn},
+                                 {"zoom", &StoryPage::zoom},
+                                 {"music-stop", &StoryPage::stopMusic}};
+    for (const Text& t : texts) {
+        if (key != t.key) continue;
+        if (!hasValue || value.empty()) return "`" + std::string(key) + "` needs a value";
+        if (!(page.*t.field).empty()) return "`" + std::string(key) + "` given twice";
+        page.*t.field = std::string(value);
+        return {};
+    }
+    for (const Flag& f : flags) {
+        if (key != f.key) continue;
+        if (hasValue) return "`" + std::string(key) + "` takes no value";
+        if (page.*f.field) return "`" + std::string(key) + "` given twice";
+        page.*f.field = true;
+        return {};
+    }
+    return "unknown page attribute `" + std::string(key) + "`";
+}
+
+bool sameStructure(const StoryPage& a, const StoryPage& b) {
+    return a.speaker == b.speaker && a.portrait == b.portrait && a.centre == b.centre &&
+           a.background == b.background && a.fadeIn == b.fadeIn && a.zoom == b.zoom &&
+           a.music == b.music && a.sound == b.sound && a.stopMusic == b.stopMusic;
+}
+
+std::string describe(const StoryPage& p) {
+    std::string out;
+    auto add = [&](std::string_view key, const std::string& value) {
+        if (value.empty()) return;
+        out += (out.empty() ? "" : " ") + std::string(key) + "=" + value;
+    };
+    add("speaker", p.speaker);
+    add("portrait", p.portrait);
+    add("centre", p.centre);
+    add("background", p.background);
+    if (p.fadeIn) out += out.empty() ? "fade" : " fade";
+    if (p.zoom) out += out.empty() ? "zoom" : " zoom";
+    add("music", p.music);
+    add("sound", p.sound);
+    if (p.stopMusic) out += out.empty() ? "music-stop" : " music-stop";
+    return out.empty() ? "narration" : out;
+}
+
+bool threeByteCharacters(std::string_view s) {
+    if (s.size() % 3 != 0) return false;
+    for (std::size_t i = 0; i < s.size(); i += 3) {
+        auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+        if ((b(0) & 0xF0) != 0xE0 || (b(1) & 0xC0) != 0x80 || (b(2) & 0xC0) != 0x80) return false;
+    }
+    return true;
+}
+
+// What is wrong with a page's text: `narrow` is the automatic line width the page types at,
+// `portraitShown` whether a portrait stands beside the lines.
+std::string textFault(std::string_view text, bool narrow, bool portraitShown) {
+    if (text.empty()) return "the page has no text";
+    std::vector<std::string_view> lines;
+    std::string_view rest = text;
+    for (std::size_t at; (at = rest.find(kPageBreak)) != std::string_view::npos;) {
+        lines.push_back(rest.substr(0, at));
+        rest.remove_prefix(at + kPageBreak.size());
+    }
+    lines.push_back(rest);
+    for (std::string_view l : lines) {
+        if (!threeByteCharacters(l)) {
+            return "a character is not full width (three bytes in UTF-8)";
+        }
+    }
+    const std::size_t side = std::size_t(kPageNarrowLine);
+    if (lines.size() == 1) {
+        const std::size_t width = std::size_t(narrow ? kPageNarrowLine : kPageWideLine);
+        const std::size_t chars = text.size() / 3;
+        if (chars > 3 * width) {
+            return std::to_string(chars) + " characters: more than three lines of " +
+                   std::to_string(width);
+        }
+        if (portraitShown && !narrow && chars > side) {
+            return "the portrait stays on screen but the text breaks at 22: write it with "
+                   "\"[r]\" markers, 16 characters a line";
+        }
+        return {};
+    }
+    if (lines.size() > 3) return "more than two \"[r]\" markers";
+    const std::size_t width = portraitShown ? side : std::size_t(kPageWideLine);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].size() / 3 > width) {
+            return "line " + std::to_string(k + 1) + " has " + std::to_string(lines[k].size() / 3) +
+                   " characters; " + std::to_string(width) + " fit";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string StoryFault::text() const {
+    std::string out = file + ":" + std::to_string(line) + ": ";
+    if (story)
+        out +=
+            "story " + std::to_string(story) + (page ? " page " + std::to_string(page) : "") + ": ";
+    return out + what;
+}
+
+StoriesRead readStories(std::string_view text, std::string_view file,
+                        const StoryAssetCheck& known) {
+    StoriesRead out;
+    auto fault = [&](int line, int story, int page, std::string what) {
+        out.faults.push_back({std::string(file), line, story, page, std::move(what)});
+    };
+
+    // Pass 1: the notation.
+    Story* story = nullptr;
+    StoryPage* awaitingText = nullptr;
+    int lineNo = 0;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view raw = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (awaitingText) {
+            awaitingText->text = std::string(raw);
+            awaitingText = nullptr;
+            continue;
+        }
+        std::string_view line = trim(raw);
+        if (line.empty() || line.front() == '#') continue;
+        std::vector<std::string_view> w = words(line);
+        if (w[0] == "story") {
+            int n = 0;
+            if (w.size() != 2 ||
+                std::from_chars(w[1].data(), w[1].data() + w[1].size(), n).ec != std::errc()) {
+                fault(lineNo, 0, 0, "expected `story N`");
+                story = nullptr;
+                continue;
+            }
+            out.stories.push_back({n, {}, lineNo});
+            story = &out.stories.back();
+            continue;
+        }
+        if (w[0] == "close" && w.size() == 1) {
+            // Optional: what follows a story's last page belongs to the scene.
+            if (!story) fault(lineNo, 0, 0, "`close` outside a story");
+            story = nullptr;
+            continue;
+        }
+        if (w[0] == "page") {
+            if (!story) {
+                fault(lineNo, 0, 0, "a page before the first `story`");
+                continue;
+            }
+            story->pages.emplace_back();
+            StoryPage& page = story->pages.back();
+            page.line = lineNo;
+            for (std::size_t i = 1; i < w.size(); ++i) {
+                if (std::string e = applyAttribute(page, w[i]); !e.empty()) {
+                    fault(lineNo, story->number, int(story->pages.size()), e);
+                }
+            }
+            awaitingText = &page;
+            continue;
+        }
+        fault(lineNo, story ? story->number : 0, 0,
+              "expected `story N` or `page`, found `" + std::string(w[0]) + "`");
+    }
+    if (awaitingText) fault(lineNo, story ? story->number : 0, 0, "the last page has no text line");
+
+    // Pass 2: the stories against their shapes, and the texts against their layout.
+    const std::vector<StoryShape>& shapes = storyShapes();
+    std::map<int, const StoryShape*> wanted;
+    for (const StoryShape& s : shapes) wanted[s.number] = &s;
+    std::map<int, bool> seen;
+    int previous = 0;
+    for (const Story& s : out.stories) {
+        auto it = wanted.find(s.number);
+        if (it == wanted.end()) {
+            fault(s.line, s.number, 0, "there is no story " + std::to_string(s.number));
+            continue;
+        }
+        if (seen[s.number]) fault(s.line, s.number, 0, "given twice");
+        if (s.number < previous) fault(s.line, s.number, 0, "out of order");
+        seen[s.number] = true;
+        previous = s.number;
+        const StoryShape& shape = *it->second;
+        if (s.pages.size() != shape.pages.size()) {
+            fault(s.line, s.number, 0,
+                  std::to_string(s.pages.size()) + " pages; the story has " +
+                      std::to_string(shape.pages.size()));
+        }
+        bool portraitShown = false;
+        for (std::size_t i = 0; i < s.pages.size(); ++i) {
+            const StoryPage& page = s.pages[i];
+            const int number = int(i + 1);
+            if (i < shape.pages.size()) {
+                StoryPage expected;
+                for (std::string_view w : words(shape.pages[i])) applyAttribute(expected, w);
+                if (!sameStructure(page, expected)) {
+                    fault(page.line, s.number, number,
+                          "is `" + describe(page) + "`; the story wants `" + describe(expected) +
+                              "`");
+                }
+            }
+            const bool narrow = !page.portrait.empty() && page.portrait != kBlankPicture;
+            if (page.portrait == kBlankPicture) portraitShown = false;
+            if (narrow) portraitShown = true;
+            if (std::string e = textFault(page.text, narrow, portraitShown); !e.empty()) {
+                fault(page.line + 1, s.number, number, e);
+            }
+            if (known) {
+                for (const std::string* f :
+                     {&page.portrait, &page.centre, &page.background, &page.music, &page.sound}) {
+                    if (!f->empty() && !known(*f)) {
+                        fault(page.line, s.number, number, "no such file: " + *f);
+                    }
+                }
+            }
+        }
+    }
+    for (const StoryShape& s : shapes) {
+        if (!seen[s.number]) fault(0, s.number, 0, "missing");
+    }
+    return out;
+}
+
+namespace {
+
+const StoriesRead& builtIn() {
+    static const StoriesRead read = readStories(embeddedStoriesText(), kStoriesFile);
+    return read;
+}
+
+}  // namespace
+
+const Story* findStory(int number) {
+    for (const Story& s : builtIn().stories) {
+        if (s.number == number) return &s;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> checkStories(const StoryAssetCheck& known) {
+    std::vector<std::string> out;
+    for (const StoryFault& f : readStories(embeddedStoriesText(), kStoriesFile, known).faults) {
+        out.push_back(f.text());
+    }
+    return out;
+}
+
+}  // namespace narrative

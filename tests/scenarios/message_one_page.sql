@@ -1,0 +1,1 @@
+-- base: base/started_stage1.sql
