@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "game/closeup/escape1_riddle1l_scene.h"
 #include "game/exploration/escape1_game_scene.h"
 #include "game/narrative/novel_scene.h"
 #include "game/scenes/outline_ending_scenes.h"
@@ -26,6 +27,7 @@ constexpr SceneRow kScenes[] = {
     {SceneId::Game, "Escape1GameScene", &Escape1GameScene::scene},
     {SceneId::Novel, "NovelScene", &NovelScene::scene},
     {SceneId::Ending, "Escape1EndingScene", &Escape1EndingScene::scene},
+    {SceneId::CloseUp, "Escape1Riddle1LScene", &Escape1Riddle1LScene::scene},
 };
 
 const SceneRow* row(SceneId id) {

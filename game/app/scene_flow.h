@@ -6,7 +6,7 @@ namespace pf {
 class Scene;
 }
 
-enum class SceneId { Splash0, Title, Splash, Outline, Game, Novel, Ending };
+enum class SceneId { Splash0, Title, Splash, Outline, Game, Novel, Ending, CloseUp };
 
 // A new scene of that kind, or null (with a log line) when this build has none.
 pf::Scene* makeScene(SceneId id);

@@ -14,6 +14,7 @@
 #include "game/exploration/navigation_data.h"
 #include "game/exploration/views_data.h"
 #include "game/items/item_status_layer.h"
+#include "game/items/menu_game2_layer.h"
 #include "game/menu/help_layer.h"
 #include "game/menu/menu_game1_layer.h"
 #include "game/narrative/escape1_novel_layer.h"
@@ -119,7 +120,8 @@ using Overlay = Escape1GameScene::Overlay;
 constexpr Escape1GameScene::OverlaySlot kOverlays[] = {
     {Overlay::SystemMenu, "MenuGame1Layer", 8, 15,
      []() -> pf::Layer* { return MenuGame1Layer::create(); }},
-    {Overlay::ItemBox, "MenuGame2Layer", 9, 15, nullptr},
+    {Overlay::ItemBox, "MenuGame2Layer", 9, 15,
+     []() -> pf::Layer* { return MenuGame2Layer::create(); }},
     {Overlay::Help, "HelpLayer", 12, 15, []() -> pf::Layer* { return HelpLayer::create(); }},
     {Overlay::Message, "Escape1NovelLayer", 15, 17,
      []() -> pf::Layer* { return Escape1NovelLayer::create(); }},

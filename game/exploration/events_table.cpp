@@ -284,6 +284,11 @@ constexpr Animation k448{2,
                           toMainView(), unlock()},
                          "bg4-1g.png"};
 
+// The altar takes the atomizer and the hammer only when nothing needs them any more: the
+// bandage still to be wetted needs the one, the five-button lock still shut the other.
+constexpr Branch k411cAtomizer{{{{"item4_9b", false, true}}}, {drop("item4_5"), drop("item4_5b")}};
+constexpr Branch k411cHammer{{{{"event424a", true, false}}}, {drop("item4_12"), drop("item4_12b")}};
+
 // --- the event table: one row per event operation -----------------------------------------
 
 constexpr EventRow kEvents[] = {
@@ -353,8 +358,7 @@ constexpr EventRow kEvents[] = {
     {"makeEscapeEvent411", {lock(), after(1, "411a")}},
     {"makeEscapeEvent411a", {message(419), unlock()}},
     {"makeEscapeEvent411b", {lock(), frames(&k411b)}},
-    {"makeEscapeEvent411c",
-     {message(444), drop("item4_5"), drop("item4_5b"), drop("item4_12"), drop("item4_12b")}},
+    {"makeEscapeEvent411c", {message(444), when(&k411cAtomizer), when(&k411cHammer)}},
 
     {"makeEscapeEvent413", {lock(), sound("se_riddle111.mp3"), after(1, "413a")}},
     {"makeEscapeEvent413a", {gain("item4_11")}},

@@ -186,6 +186,20 @@ TEST_F(AssetPack, EveryItemPicture) {
     }
 }
 
+// The item box strip: a page turn moves 0.84 of the strip frame's width, buttons (items at 0.4)
+// stand 0.15 of the window apart from 0.12, and the strip's window is 0.85 of the frame wide.
+// The frame must make a page exactly five buttons, none of the sixth showing.
+TEST_F(AssetPack, TheItemStripFrameHoldsFiveItemsAPage) {
+    Surface frame = load("mainframe2.png");
+    Surface item = load("item4_1.png");
+    ASSERT_TRUE(frame && item);
+    const double window = 854, w = frame->w, half = item->w * 0.4 / 2;
+    EXPECT_NEAR(0.84 * w, 5 * 0.15 * window, 1.0);
+    const double fifth = window * (0.12 + 0.15 * 4), sixth = window * (0.12 + 0.15 * 5);
+    EXPECT_LT(fifth, 0.85 * w);
+    EXPECT_GE(sixth - half, 0.85 * w);
+}
+
 TEST_F(AssetPack, ToumeiIsFullyTransparent) {
     Surface s = load("toumei.png");
     ASSERT_TRUE(s);
