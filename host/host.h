@@ -18,6 +18,8 @@ struct Options {
     std::string config;  // settings file, empty for the defaults
     bool trace = false;
     bool strictAssets = false;
+    std::string content;        // content directory, empty for the built-in copy
+    bool checkContent = false;  // check the content files and exit
 };
 
 // Makes the application once the platform is up; null (after printing why) stops the start.
@@ -32,8 +34,8 @@ std::string usage(const char* program);
 std::string defaultSavePath();
 std::string defaultAssetsDir();
 
-// Runs before the platform starts (settings); false (after printing why) stops the start with
-// nothing touched.
+// Runs before the platform starts (settings, content); false (after printing why) stops the
+// start with nothing touched. With --check-content the host exits after it: 0 when it passed.
 using Prepare = std::function<bool(const Options&)>;
 
 // main(): parse, prepare, start the platform, run the window or the script, shut down.

@@ -24,6 +24,8 @@ std::string usage(const char* program) {
            "  --config FILE     settings file\n"
            "  --trace           log audio, ad, bridge, HTTP and scene-change calls\n"
            "  --strict-assets   a missing or undecodable asset fails the run\n"
+           "  --content DIR     read the content files from DIR (default: the built-in copy)\n"
+           "  --check-content   check every content file and exit (0: all pass)\n"
            "  --help            this text\n";
 }
 
@@ -69,6 +71,10 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* h
             o->trace = true;
         } else if (a == "--strict-assets") {
             o->strictAssets = true;
+        } else if (a == "--content") {
+            if (!value(&o->content)) return false;
+        } else if (a == "--check-content") {
+            o->checkContent = true;
         } else if (a == "--help" || a == "-h") {
             *help = true;
             return true;
@@ -76,6 +82,11 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* h
             *error = "unknown option " + std::string(a);
             return false;
         }
+    }
+    if (o->checkContent) {
+        if (o->save.empty()) o->save = defaultSavePath();
+        if (o->assets.empty()) o->assets = defaultAssetsDir();
+        return true;
     }
     if (o->headless && o->script.empty()) {
         *error = "--headless needs --script FILE";

@@ -13,13 +13,14 @@
 
 #include <charconv>
 #include <cstdio>
+#include <set>
 
+#include "game/content/content.h"
+#include "game/content/names.h"
+#include "game/exploration/events_table.h"
 #include "game/state/init_user_service.h"
-#include "platform/log.h"
 
 namespace touch {
-
-std::string_view tableText();  // touch_rules_table.cpp
 
 namespace {
 
@@ -109,7 +110,7 @@ constexpr Form kForms[] = {
 
 class Parser {
   public:
-    explicit Parser(std::vector<std::string>* errors) : errors_(errors) {}
+    explicit Parser(content::Faults* faults) : faults_(faults) {}
 
     std::vector<Entry> parse(std::string_view text) {
         std::vector<Entry> entries;
@@ -145,9 +146,7 @@ class Parser {
     }
 
   private:
-    void error(const std::string& what) {
-        if (errors_) errors_->push_back("line " + std::to_string(line_) + ": " + what);
-    }
+    void error(const std::string& what) { faults_->add(line_, what); }
 
     const char* viewName(std::string_view name) {
         std::string file = std::string(name) + ".png";
@@ -186,7 +185,7 @@ class Parser {
                 if (std::string_view(e.view) == view)
                     error("a second entry for " + std::string(name));
             }
-            entries.push_back({view, copied});
+            entries.push_back({line_, view, copied});
         }
     }
 
@@ -232,7 +231,7 @@ class Parser {
         }
         std::vector<Test> tests;
         for (std::size_t i = 0; i < tags.size(); ++i) {
-            tests.push_back({tags[i], int(i) + 1, decision});
+            tests.push_back({line_, tags[i], int(i) + 1, decision});
         }
         return tests;
     }
@@ -442,22 +441,16 @@ class Parser {
         return true;
     }
 
-    std::vector<std::string>* errors_;
+    content::Faults* faults_;
     int line_ = 0;
 };
 
-struct Loaded {
-    std::vector<Entry> entries;
-    std::vector<std::string> errors;
-};
+void readTable(std::string_view text, std::vector<Entry>& entries, content::Faults& faults) {
+    entries = Parser(&faults).parse(text);
+}
 
-const Loaded& loaded() {
-    static const Loaded table = [] {
-        Loaded t;
-        t.entries = parseRules(tableText(), &t.errors);
-        for (const std::string& e : t.errors) pf::log("touch rules: %s", e.c_str());
-        return t;
-    }();
+content::Loaded<std::vector<Entry>>& loaded() {
+    static content::Loaded<std::vector<Entry>> table(kRulesFile, &readTable);
     return table;
 }
 
@@ -485,15 +478,126 @@ constexpr std::string_view kChaliceForms[] = {"item4_3d", "item4_3c", "item4_3b"
 }  // namespace
 
 std::vector<Entry> parseRules(std::string_view text, std::vector<std::string>* errors) {
-    return Parser(errors).parse(text);
+    content::Faults faults(kRulesFile);
+    std::vector<Entry> entries = Parser(&faults).parse(text);
+    if (errors) {
+        for (const content::Fault& f : faults.list()) {
+            errors->push_back("line " + std::to_string(f.line) + ": " + f.message);
+        }
+    }
+    return entries;
 }
 
 std::span<const Entry> table() {
-    return loaded().entries;
+    return loaded().data();
 }
 
 std::span<const std::string> tableErrors() {
-    return loaded().errors;
+    static std::vector<std::string> texts;
+    texts.clear();
+    for (const content::Fault& f : loaded().faults()) texts.push_back(f.text());
+    return texts;
+}
+
+const std::vector<content::Fault>& tableFaults() {
+    return loaded().faults();
+}
+
+namespace {
+
+// Walks every rule, reporting names no other table knows.
+class Checker {
+  public:
+    explicit Checker(content::Faults& faults) : faults_(faults) {}
+
+    void entry(const Entry& e) {
+        std::set<int> layout;
+        for (const LayoutElement& el : layoutOf(e.view)) layout.insert(el.tag);
+        for (const Test& t : e.tests) {
+            line_ = t.line;
+            if (!layout.count(t.tag)) {
+                fault("tag " + std::to_string(t.tag) + " is not in the layout of " + e.view);
+            }
+            decision(t.decision);
+        }
+    }
+
+  private:
+    void fault(std::string message) {
+        if (reported_.insert({line_, message}).second) faults_.add(line_, std::move(message));
+    }
+
+    void key(std::string_view k, content::KeyType type) {
+        const auto known = content::keyType(k);
+        if (!known) {
+            fault("unknown flag " + std::string(k));
+        } else if (*known != type) {
+            fault(std::string(k) +
+                  (type == content::KeyType::Int ? " is not a number" : " is not a flag"));
+        }
+    }
+
+    void decision(const std::vector<Branch>& branches) {
+        for (const Branch& b : branches) {
+            for (const auto& group : b.when.anyOf) {
+                for (const Term& t : group) {
+                    switch (t.kind) {
+                        case Term::Kind::Flag:
+                            key(t.key, content::KeyType::Bool);
+                            break;
+                        case Term::Kind::IntEquals:
+                            key(t.key, content::KeyType::Int);
+                            break;
+                        case Term::Kind::Selected:
+                            if (!content::isItem(t.key)) fault("unknown item " + t.key);
+                            break;
+                    }
+                }
+            }
+            for (const Action& a : b.actions) action(a);
+        }
+    }
+
+    void action(const Action& a) {
+        using K = Action::Kind;
+        switch (a.kind) {
+            case K::Event:
+                if (!events::findEvent(events::kEventPrefix + a.text)) {
+                    fault("unknown event " + a.text);
+                }
+                break;
+            case K::Sound:
+                if (!content::knownSound(a.text)) fault("unknown sound " + a.text);
+                break;
+            case K::SetFlag:
+                key(a.text, content::KeyType::Bool);
+                break;
+            case K::OnceMessage:
+                key("message" + std::to_string(a.number) + "Flag", content::KeyType::Bool);
+                break;
+            case K::Add:
+            case K::Remove:
+            case K::Transform:
+                if (!content::isItem(a.text)) fault("unknown item " + a.text);
+                break;
+            case K::Decide:
+                decision(a.nested);
+                break;
+            default:
+                break;
+        }
+    }
+
+    content::Faults& faults_;
+    int line_ = 0;
+    std::set<std::pair<int, std::string>> reported_;
+};
+
+}  // namespace
+
+void crossCheck(content::Faults& faults) {
+    Checker checker(faults);
+    for (const Entry& e : table()) checker.entry(e);
 }
 
 bool flagDefault(std::string_view key) {

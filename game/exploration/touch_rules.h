@@ -1,6 +1,6 @@
 // The touch rule table: for every view with touch rules, its hotspot tests in order and what a
-// hit does. The rows are text in the notation of the game's map (touch_rules_table.cpp), read
-// once into the structures below; the scene runs them (escape1_dispatch.cpp).
+// hit does. The rows are the content file content/touch_rules.txt, read on first use into the
+// structures below; the scene runs them (escape1_dispatch.cpp).
 #pragma once
 
 #include <span>
@@ -10,7 +10,14 @@
 
 #include "game/exploration/views_data.h"
 
+namespace content {
+struct Fault;
+class Faults;
+}  // namespace content
+
 namespace touch {
+
+inline constexpr char kRulesFile[] = "touch_rules.txt";
 
 // One test of a condition. Flags are boolean store keys (item keys read as obtained flags).
 struct Term {
@@ -82,22 +89,30 @@ struct Branch {
 };
 
 struct Test {
+    int line = 0;  // in the content file
     int tag = 0;
     int k = 1;  // 1-based place of the tag in its line, for the templates
     std::vector<Branch> decision;
 };
 
 struct Entry {
+    int line = 0;                // in the content file
     const char* view = nullptr;  // "bg4-1-3a-3a.png", the views table's constant
     std::vector<Test> tests;
 };
 
-// The whole table, in pass order; parsed on first use.
+// The whole table, in pass order; read on first use.
 std::span<const Entry> table();
-// Problems found while reading the table ("line 12: unknown view bg4-9"); empty when clean.
+// Problems found while reading the table ("touch_rules.txt:12: unknown view bg4-9"); empty
+// when clean.
 std::span<const std::string> tableErrors();
+const std::vector<content::Fault>& tableFaults();
 // Reads rows written in the table's notation (the table itself, and tests).
 std::vector<Entry> parseRules(std::string_view text, std::vector<std::string>* errors);
+
+// Compares the rules with the other tables: every tag a rule tests is in its view's layout;
+// every event it starts, flag it reads or writes and sound it plays exists.
+void crossCheck(content::Faults& faults);
 
 // The default of a flag read: its first-run value; item keys false, other flags true.
 bool flagDefault(std::string_view key);

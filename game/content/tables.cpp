@@ -1,0 +1,42 @@
+// The list of content files and their checks. Adding a content file: put it under content/,
+// write its reader (a content::Loaded table beside the code that uses it) and add a row here.
+#include <functional>
+
+#include "game/content/content.h"
+#include "game/exploration/touch_rules.h"
+
+namespace content {
+
+namespace {
+
+struct TableRow {
+    const char* file;
+    // Reads the file (when not read yet) and returns its own faults.
+    const std::vector<Fault>& (*faults)();
+    // Compares it with the other tables, once they are all read; null when there is nothing to
+    // compare.
+    void (*crossCheck)(Faults& faults);
+};
+
+const TableRow kTables[] = {
+    {touch::kRulesFile, &touch::tableFaults, &touch::crossCheck},
+};
+
+}  // namespace
+
+std::vector<Fault> checkAll() {
+    std::vector<Fault> all;
+    for (const TableRow& row : kTables) {
+        const std::vector<Fault>& own = row.faults();
+        all.insert(all.end(), own.begin(), own.end());
+    }
+    for (const TableRow& row : kTables) {
+        if (!row.crossCheck) continue;
+        Faults faults(row.file);
+        row.crossCheck(faults);
+        all.insert(all.end(), faults.list().begin(), faults.list().end());
+    }
+    return all;
+}
+
+}  // namespace content

@@ -1,0 +1,105 @@
+// The content files: the built-in copy passes every check, and a broken row in any table stops
+// the start naming its file and line, also when read from a directory with --content.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/content/content.h"
+
+namespace {
+
+// Reads the built-in copy of every file once more after the test.
+struct BuiltInAgain {
+    ~BuiltInAgain() { content::setDirectory(""); }
+};
+
+// The line number of the first line of `text` that contains `needle`; 0 when none.
+int lineOf(const std::string& text, const std::string& needle) {
+    int n = 1;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (text.substr(start, end - start).find(needle) != std::string::npos) return n;
+        start = end + 1;
+        ++n;
+    }
+    return 0;
+}
+
+TEST(ContentFiles, TheBuiltInCopyPassesEveryCheck) {
+    for (const content::Fault& f : content::checkAll()) ADD_FAILURE() << f.text();
+}
+
+TEST(ContentFiles, NotationSkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
+    const auto lines = content::lines("# head\n\nbg4-1   # the room\n    26: go bg4-1-1a\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].number, 3);
+    EXPECT_EQ(lines[0].indent, 0);
+    EXPECT_EQ(lines[0].text, "bg4-1");
+    EXPECT_EQ(lines[1].number, 4);
+    EXPECT_EQ(lines[1].indent, 4);
+    EXPECT_EQ(lines[1].text, "26: go bg4-1-1a");
+    const auto fields = content::split("a; (b; c); d", ';');
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[1], "(b; c)");
+}
+
+// One broken row per case: the line of the file holding `row` becomes `broken`; the check
+// names that file and line with `problem`.
+struct BrokenRow {
+    const char* file;
+    const char* row;
+    const char* broken;
+    const char* problem;
+};
+
+const BrokenRow kBrokenRows[] = {
+    {"touch_rules.txt", "    26: go bg4-1-1a", "    26: fly bg4-1-1a", "unknown action fly"},
+    {"touch_rules.txt", "    26: go bg4-1-1a", "    26: go bg4-1-9x", "unknown view bg4-1-9x"},
+    {"touch_rules.txt", "    77: if event428b:", "    77: if event428x: go bg4-1-4a",
+     "unknown flag event428x"},
+    {"touch_rules.txt", "    235: message 413", "    235: event 999", "unknown event 999"},
+    {"touch_rules.txt", "    26: go bg4-1-1a", "    25: go bg4-1-1a",
+     "tag 25 is not in the layout of bg4-1.png"},
+    {"touch_rules.txt", "    254: message 454", "    254: sound se_nothing",
+     "unknown sound se_nothing.mp3"},
+};
+
+TEST(ContentFiles, ABrokenRowStopsTheStartNamingItsFileAndLine) {
+    BuiltInAgain restore;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tollmere-content-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const BrokenRow& c : kBrokenRows) {
+        content::setDirectory("");
+        std::string error;
+        std::string text = content::readFile(c.file, &error).value_or("");
+        const int line = lineOf(text, c.row);
+        ASSERT_GT(line, 0) << c.file << " has no row " << c.row;
+        const std::size_t at = text.find(c.row);
+        const std::size_t end = text.find('\n', at);
+        text.replace(at, end - at, c.broken);
+        std::ofstream(dir / c.file, std::ios::binary) << text;
+
+        content::setDirectory(dir.string());
+        const std::vector<content::Fault> faults = content::checkAll();
+        bool found = false;
+        for (const content::Fault& f : faults) {
+            if (f.file == c.file && f.line == line &&
+                f.message.find(c.problem) != std::string::npos) {
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << c.broken << ": expected " << c.file << ":" << line << ": "
+                           << c.problem << "; got "
+                           << (faults.empty() ? std::string("nothing") : faults.front().text());
+        std::filesystem::remove(dir / c.file);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
