@@ -4,6 +4,7 @@
 
 #include "game/content/content.h"
 #include "game/exploration/touch_rules.h"
+#include "game/exploration/views_data.h"
 
 namespace content {
 
@@ -19,6 +20,7 @@ struct TableRow {
 };
 
 const TableRow kTables[] = {
+    {kViewsFile, &viewFaults, nullptr},
     {touch::kRulesFile, &touch::tableFaults, &touch::crossCheck},
 };
 

@@ -8,8 +8,8 @@
 #include "game/exploration/escape1_game_scene.h"
 #include "game/exploration/navigation_data.h"
 #include "game/exploration/touch_rules.h"
+#include "game/state/flags.h"
 #include "game/state/game_service.h"
-#include "game/state/init_user_service.h"
 #include "game/state/keys.h"
 #include "platform/audio.h"
 #include "platform/director.h"
@@ -28,18 +28,10 @@ pf::Store& store() {
 }
 
 bool readFlag(std::string_view key) {
-    return store().getBool(key, touch::flagDefault(key));
+    return flags::get(key);
 }
 
-int intDefault(std::string_view key) {
-    for (const FirstRunValue& v : InitUserService::firstRunValues()) {
-        if (v.key != key) continue;
-        if (const auto* i = std::get_if<std::int32_t>(&v.value)) return *i;
-    }
-    return 0;
-}
-
-const FlagReader& flags() {
+const FlagReader& flagReader() {
     static const FlagReader reader = [](std::string_view key, bool def) {
         return store().getBool(key, def);
     };
@@ -48,34 +40,6 @@ const FlagReader& flags() {
 
 std::string selectedItem() {
     return store().getString(keys::kSelectItem, keys::kNoSelection);
-}
-
-bool holds(const touch::Condition& c) {
-    if (c.always()) return true;
-    const std::string selected = selectedItem();
-    for (const auto& group : c.anyOf) {
-        bool all = true;
-        for (const touch::Term& t : group) {
-            bool value = false;
-            switch (t.kind) {
-                case touch::Term::Kind::Flag:
-                    value = readFlag(t.key);
-                    break;
-                case touch::Term::Kind::Selected:
-                    value = selected == t.key;
-                    break;
-                case touch::Term::Kind::IntEquals:
-                    value = store().getInt(t.key, intDefault(t.key)) == t.value;
-                    break;
-            }
-            if (value == t.negate) {
-                all = false;
-                break;
-            }
-        }
-        if (all) return true;
-    }
-    return false;
 }
 
 GameService& items() {
@@ -115,7 +79,7 @@ class Pass {
     // True when the pass goes on.
     bool decide(const std::vector<Branch>& decision, const touch::Test& test) {
         for (const Branch& b : decision) {
-            if (!holds(b.when)) continue;
+            if (!rules::holds(b.when, rules::storeState(scene_.returnView))) continue;
             bool goesOn = b.continues;
             for (const Action& a : b.actions) goesOn = perform(a, test) || goesOn;
             return goesOn;
@@ -128,11 +92,11 @@ class Pass {
             case touch::Choice::None:
                 return a.view;
             case touch::Choice::Spot1_3:
-                return spot1_3Choice(flags());
+                return spot1_3Choice(flagReader());
             case touch::Choice::Spot7Open:
-                return touch::spot7OpenChoice(flags());
+                return touch::spot7OpenChoice(flagReader());
             case touch::Choice::Spot7Closed:
-                return touch::spot7ClosedChoice(flags());
+                return touch::spot7ClosedChoice(flagReader());
         }
         return a.view;
     }
@@ -345,8 +309,7 @@ class Pass {
     }
 
     void clockTurn() {
-        if (!readFlag("event402a") ||
-            store().getInt(keys::kStageProgress, intDefault(keys::kStageProgress)) != 3) {
+        if (!readFlag("event402a") || flags::number(keys::kStageProgress) != 3) {
             return;
         }
         if (scene_.clockClockwise) {
@@ -365,7 +328,7 @@ class Pass {
 
     void chalice() {
         if (selectedItem() != "item4_20") return;
-        const std::string_view form = touch::currentChaliceForm(flags());
+        const std::string_view form = touch::currentChaliceForm(flagReader());
         if (form.empty() || form == "item4_3d") return;
         store().setBool(keys::kEvent447a, false);
         items().changeItemService(form);

@@ -18,7 +18,7 @@
 #include "game/content/content.h"
 #include "game/content/names.h"
 #include "game/exploration/events_table.h"
-#include "game/state/init_user_service.h"
+#include "game/state/flags.h"
 
 namespace touch {
 
@@ -52,18 +52,6 @@ std::vector<std::string_view> splitTop(std::string_view s, char sep) {
         }
     }
     parts.push_back(trim(s.substr(start)));
-    return parts;
-}
-
-// Splits at a word (" or ", " and ").
-std::vector<std::string_view> splitWord(std::string_view s, std::string_view word) {
-    std::vector<std::string_view> parts;
-    std::size_t at;
-    while ((at = s.find(word)) != std::string_view::npos) {
-        parts.push_back(trim(s.substr(0, at)));
-        s.remove_prefix(at + word.size());
-    }
-    parts.push_back(trim(s));
     return parts;
 }
 
@@ -271,36 +259,10 @@ class Parser {
     }
 
     Condition selection(std::string_view keys) {
-        Condition c;
-        for (std::string_view k : splitTop(keys, ',')) {
-            if (!isKey(k)) error("bad item " + std::string(k));
-            c.anyOf.push_back({Term{Term::Kind::Selected, std::string(k)}});
-        }
-        return c;
+        return rules::parseSelection(keys, *faults_, line_);
     }
 
-    Condition condition(std::string_view text) {
-        Condition c;
-        for (std::string_view group : splitWord(text, " or ")) {
-            std::vector<Term> terms;
-            for (std::string_view word : splitWord(group, " and ")) {
-                Term t;
-                if (eat(word, "not ")) t.negate = true;
-                word = trim(word);
-                if (std::size_t eq = word.find(" = "); eq != std::string_view::npos) {
-                    t.kind = Term::Kind::IntEquals;
-                    if (!number(word.substr(eq + 3), &t.value))
-                        error("bad number in " + std::string(word));
-                    word = trim(word.substr(0, eq));
-                }
-                if (!isKey(word)) error("bad condition " + std::string(word));
-                t.key = std::string(word);
-                terms.push_back(std::move(t));
-            }
-            c.anyOf.push_back(std::move(terms));
-        }
-        return c;
-    }
+    Condition condition(std::string_view text) { return rules::parse(text, *faults_, line_); }
 
     std::vector<Action> actions(std::string_view body, bool* continues) {
         std::vector<Action> out;
@@ -539,21 +501,9 @@ class Checker {
 
     void decision(const std::vector<Branch>& branches) {
         for (const Branch& b : branches) {
-            for (const auto& group : b.when.anyOf) {
-                for (const Term& t : group) {
-                    switch (t.kind) {
-                        case Term::Kind::Flag:
-                            key(t.key, content::KeyType::Bool);
-                            break;
-                        case Term::Kind::IntEquals:
-                            key(t.key, content::KeyType::Int);
-                            break;
-                        case Term::Kind::Selected:
-                            if (!content::isItem(t.key)) fault("unknown item " + t.key);
-                            break;
-                    }
-                }
-            }
+            content::Faults found(faults_.file());
+            rules::check(b.when, found, line_);
+            for (const content::Fault& f : found.list()) fault(f.message);
             for (const Action& a : b.actions) action(a);
         }
     }
@@ -601,11 +551,7 @@ void crossCheck(content::Faults& faults) {
 }
 
 bool flagDefault(std::string_view key) {
-    for (const FirstRunValue& v : InitUserService::firstRunValues()) {
-        if (v.key != key) continue;
-        if (const bool* b = std::get_if<bool>(&v.value)) return *b;
-    }
-    return !key.starts_with("item");
+    return flags::defaultOf(key);
 }
 
 const char* spot7ClosedChoice(const FlagReader& flag) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/exploration/condition.h"
 #include "game/exploration/views_data.h"
 
 namespace content {
@@ -19,20 +20,9 @@ namespace touch {
 
 inline constexpr char kRulesFile[] = "touch_rules.txt";
 
-// One test of a condition. Flags are boolean store keys (item keys read as obtained flags).
-struct Term {
-    enum class Kind { Flag, Selected, IntEquals };
-    Kind kind = Kind::Flag;
-    std::string key;  // store key, or the item key for Selected
-    bool negate = false;
-    int value = 0;  // IntEquals
-};
-
-// Any one of the groups holding, each group all of its terms. No groups: always holds.
-struct Condition {
-    std::vector<std::vector<Term>> anyOf;
-    bool always() const { return anyOf.empty(); }
-};
+// Conditions are the exploration tables' one condition type.
+using Term = rules::Term;
+using Condition = rules::Condition;
 
 // Where go / show / to main view lead when the target depends on the state of a spot.
 enum class Choice { None, Spot1_3, Spot7Open, Spot7Closed };
