@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "game/content/content.h"
+#include "game/exploration/navigation_data.h"
 #include "game/exploration/touch_rules.h"
 #include "game/exploration/views_data.h"
 
@@ -21,6 +22,7 @@ struct TableRow {
 
 const TableRow kTables[] = {
     {kViewsFile, &viewFaults, nullptr},
+    {kNavigationFile, &navigationFaults, nullptr},
     {touch::kRulesFile, &touch::tableFaults, &touch::crossCheck},
 };
 

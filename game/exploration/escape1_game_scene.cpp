@@ -14,6 +14,7 @@
 #include "game/exploration/navigation_data.h"
 #include "game/exploration/views_data.h"
 #include "game/items/item_status_layer.h"
+#include "game/state/flags.h"
 #include "game/state/keys.h"
 #include "platform/audio.h"
 #include "platform/director.h"
@@ -124,38 +125,13 @@ constexpr Escape1GameScene::OverlaySlot kOverlays[] = {
      []() -> pf::Layer* { return ItemStatusLayer::create(); }},
 };
 
-// The first view of a continued game. The rows of the stored stage are tried in order; the first
-// without a flag, or whose flag reads `when`, decides. A null view defers to kRoom1Rows.
-struct StartRow {
-    int stage;
-    const char* flag;
-    bool def;
-    bool when;
-    const char* view;
-};
-constexpr StartRow kStartRows[] = {
-    {1, nullptr, false, false, nullptr},
-    {2, "item4_3", false, true, "bg4-5a.png"},
-    {2, nullptr, false, false, "bg4-5z.png"},
-    {3, keys::kEvent427item4_16opened, true, true, nullptr},
-    {3, keys::kEvent427item4_19opened, true, true, nullptr},
-    {3, keys::kEvent437a, false, true, "bg4-5a.png"},
-    {3, nullptr, false, false, "bg4-5f.png"},
-};
-// Which of room 1's three main views the game goes on from.
-constexpr StartRow kRoom1Rows[] = {
-    {0, keys::kEvent448a, false, false, "bg4-1g.png"},
-    {0, keys::kEvent428b, false, true, "bg4-1.png"},
-    {0, nullptr, false, false, "bg4-1z.png"},
-};
-
 bool storeFlag(std::string_view key, bool def) {
     return pf::Store::get().getBool(key, def);
 }
 int storeInt(std::string_view key, int def) {
     return pf::Store::get().getInt(key, def);
 }
-const FlagReader& flags() {
+const FlagReader& flagReader() {
     static const FlagReader reader = storeFlag;
     return reader;
 }
@@ -288,18 +264,9 @@ void Escape1GameScene::chooseStartingView() {
         return;
     }
 
-    auto decide = [](std::span<const StartRow> rows, int stage) -> const StartRow* {
-        for (const StartRow& row : rows) {
-            if (row.stage != stage) continue;
-            if (!row.flag || storeFlag(row.flag, row.def) == row.when) return &row;
-        }
-        return nullptr;
-    };
-    const StartRow* row = decide(kStartRows, storeInt(keys::kStageProgress, 1));
-    if (row && !row->view) row = decide(kRoom1Rows, 0);
-    if (row) {
-        currentViewName = internViewName(row->view);
-        showLayout(row->view);
+    if (const char* view = startingView(flags::number(keys::kStageProgress), flagReader())) {
+        currentViewName = internViewName(view);
+        showLayout(view);
     }
     pf::Audio::get().playBackgroundMusic(kMusic, true);
 }
@@ -452,13 +419,13 @@ void Escape1GameScene::arrow(int which) {
     std::optional<NavStep> step;
     switch (which) {
         case kTagLeftArrow:
-            step = backGroundLeftChangeImgCalc(currentViewName, flags());
+            step = backGroundLeftChangeImgCalc(currentViewName, flagReader());
             break;
         case kTagRightArrow:
-            step = backGroundRightChangeImgCalc(currentViewName, flags());
+            step = backGroundRightChangeImgCalc(currentViewName, flagReader());
             break;
         default:
-            step = backGroundBottomChangeImgCalc(currentViewName, returnView, flags());
+            step = backGroundBottomChangeImgCalc(currentViewName, returnView, flagReader());
             break;
     }
     // A key picture or an event picture has no rule: everything stays as it is.
@@ -498,7 +465,7 @@ void Escape1GameScene::showLayout(std::string_view view) {
         if (pf::Node* existing = getChildByTag(element.tag)) {
             // Made by this or a sibling layout: its geometry stays as first made.
             if (element.kind == ElementKind::Picture && element.opacity.everyShow) {
-                existing->setOpacity(elementOpacity(element, flags(), numbers()));
+                existing->setOpacity(elementOpacity(element, flagReader(), numbers()));
             }
             existing->setVisible(true);
             existing->setLocalZOrder(kLayoutShownZ);
@@ -511,7 +478,7 @@ void Escape1GameScene::showLayout(std::string_view view) {
         sprite->setAnchorPoint(pf::Vec2(element.anchorX, element.anchorY));
         sprite->setPosition(kViewWidth * element.x, kViewHeight * element.y);
         if (element.rotation != 0) sprite->setRotation(element.rotation);
-        sprite->setOpacity(elementOpacity(element, flags(), numbers()));
+        sprite->setOpacity(elementOpacity(element, flagReader(), numbers()));
         const int z = element.kind == ElementKind::Hotspot ? kLayoutShownZ : element.firstZ;
         addChild(sprite, z, element.tag);
     }

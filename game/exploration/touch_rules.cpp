@@ -18,6 +18,7 @@
 #include "game/content/content.h"
 #include "game/content/names.h"
 #include "game/exploration/events_table.h"
+#include "game/exploration/navigation_data.h"
 #include "game/state/flags.h"
 
 namespace touch {
@@ -555,21 +556,11 @@ bool flagDefault(std::string_view key) {
 }
 
 const char* spot7ClosedChoice(const FlagReader& flag) {
-    const bool candle = flag("event431item4_17b", true);
-    const bool plate = flag("event432a", true);
-    const char* view = candle && plate ? "bg4-1-3a-7a.png"
-                       : candle        ? "bg4-1-3a-7b.png"
-                       : plate         ? "bg4-1-3a-7c.png"
-                                       : "bg4-1-3a-7d.png";
-    return findView(view)->name;
+    return namedChoice("spot 7 closed", flag);
 }
 
 const char* spot7OpenChoice(const FlagReader& flag) {
-    const bool ring = flag("item4_25", false);
-    const char* view = flag("event411a", true)   ? "bg4-1-3a-7e.png"
-                       : flag("event445a", true) ? (ring ? "bg4-1-3a-7e.png" : "bg4-1-3a-7i.png")
-                                                 : (ring ? "bg4-1-3a-7q.png" : "bg4-1-3a-7p.png");
-    return findView(view)->name;
+    return namedChoice("spot 7 open", flag);
 }
 
 std::string_view currentChaliceForm(const FlagReader& flag) {
