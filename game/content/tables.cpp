@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "game/content/content.h"
+#include "game/exploration/events_table.h"
 #include "game/exploration/navigation_data.h"
 #include "game/exploration/touch_rules.h"
 #include "game/exploration/views_data.h"
@@ -23,6 +24,7 @@ struct TableRow {
 const TableRow kTables[] = {
     {kViewsFile, &viewFaults, nullptr},
     {kNavigationFile, &navigationFaults, nullptr},
+    {events::kEventsFile, &events::eventFaults, nullptr},
     {touch::kRulesFile, &touch::tableFaults, &touch::crossCheck},
 };
 

@@ -1,16 +1,23 @@
-// The story events of the exploration scene as data: one row per event operation, keyed by its
-// full name ("makeEscapeEvent404f"), whose steps the interpreter in escape1_events.cpp runs in
-// order. The puzzles' answers (clock, organ, five buttons, counters, apples) are tables too.
+// The story events of the exploration scene as data (content/events.txt): one row per event
+// operation, keyed by its full name ("makeEscapeEvent404f"), whose steps the interpreter in
+// escape1_events.cpp runs in order. The puzzles' answers (clock, organ, five buttons) are
+// tables here; the counter locks' answers are rows of the file.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
+
+namespace content {
+struct Fault;
+}
 
 namespace events {
 
 inline constexpr char kEventPrefix[] = "makeEscapeEvent";
+inline constexpr char kEventsFile[] = "events.txt";
 
 enum class Op : std::uint8_t {
     End,  // an unused step slot: the list ends here
@@ -192,6 +199,8 @@ struct WinePour {
 std::span<const EventRow> eventTable();
 // By full name; null when this build has no such event.
 const EventRow* findEvent(std::string_view fullName);
+// What was wrong in events.txt; empty when it read cleanly.
+const std::vector<content::Fault>& eventFaults();
 
 const ClockPuzzle& clockPuzzle();
 const OrganPuzzle& organPuzzle();
