@@ -7,6 +7,7 @@
 #include "game/exploration/navigation_data.h"
 #include "game/exploration/touch_rules.h"
 #include "game/exploration/views_data.h"
+#include "game/state/item_catalogue.h"
 
 namespace content {
 
@@ -22,6 +23,7 @@ struct TableRow {
 };
 
 const TableRow kTables[] = {
+    {ItemCatalogue::kFile, &ItemCatalogue::faults, nullptr},
     {kViewsFile, &viewFaults, nullptr},
     {kNavigationFile, &navigationFaults, nullptr},
     {events::kEventsFile, &events::eventFaults, nullptr},
