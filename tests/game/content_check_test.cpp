@@ -67,6 +67,18 @@ const BrokenRow kBrokenRows[] = {
      "tag 25 is not in the layout of bg4-1.png"},
     {"touch_rules.txt", "    254: message 454", "    254: sound se_nothing",
      "unknown sound se_nothing.mp3"},
+    {"events.txt", "402: clock check", "402: clock spin", "unknown step clock spin"},
+    {"events.txt", "404iChangeBackGround: picture bg4-5z", "404iChangeBackGround: picture bg4-5q",
+     "unknown picture bg4-5q"},
+    {"events.txt", "403: lock; after 1 403a", "403: lock; after 1 403x", "unknown event 403x"},
+    {"events.txt", "402b: message 404; unlock; event402a := false",
+     "402b: message 404; unlock; event402x := false", "unknown flag event402x"},
+    {"views.txt", "    26: hotspot 0.25 x 0.3 at 0.5, 0.8",
+     "    26: hotspot 0.25 by 0.3 at 0.5, 0.8", "expected W x H at X, Y"},
+    {"navigation.txt", "back bg4-1-2a-1a: parent", "back bg4-1-2a-1a: bg4-1-2a-9",
+     "unknown view bg4-1-2a-9"},
+    {"items.txt", "item4_1: 100, 300", "item4_1: 100, 301 | a | b",
+     "the button tag is the entry tag + 200"},
 };
 
 TEST(ContentFiles, ABrokenRowStopsTheStartNamingItsFileAndLine) {
