@@ -8,6 +8,7 @@
 #include "game/exploration/events_table.h"
 #include "game/state/game_service.h"
 #include "game/state/keys.h"
+#include "game/state/notifications.h"
 #include "platform/action.h"
 #include "platform/audio.h"
 #include "platform/director.h"
@@ -27,8 +28,6 @@ constexpr float kFadeSeconds = 1.0f;
 constexpr float kFrameInterval = 1.0f;
 constexpr float kPlacementSeconds = 1.0f;
 
-constexpr char kPopupPrefix[] = "ItemStatusLayerMakeItem";
-constexpr char kReturnMessage[] = "Escape1NovelLayerreturnMessage";
 // Timers of the two checks that judge a press a moment after it.
 constexpr char kOrganTimer[] = "makeEscapeEvent404check";
 constexpr char kSequenceTimer[] = "makeEscapeEvent424check";
@@ -63,7 +62,7 @@ std::string fullName(std::string_view name) {
 std::string popupName(std::string_view key) {
     constexpr std::string_view kItem = "item";
     if (key.starts_with(kItem)) key.remove_prefix(kItem.size());
-    return kPopupPrefix + std::string(key);
+    return notes::kMakeItemPrefix + std::string(key);
 }
 
 void openPopup(Escape1GameScene& scene, std::string_view key) {
@@ -520,7 +519,7 @@ void Escape1GameScene::makeMessage1() {
     if (pf::Node* layer = getChildByTag(slot.tag)) {
         pf::log("2回目だよ");
         layer->setVisible(true);
-        pf::NotificationCenter::get().post(kReturnMessage);
+        pf::NotificationCenter::get().post(notes::kNovelReturnMessage);
         return;
     }
     pf::log("初回だよ");

@@ -16,6 +16,7 @@
 #include "game/items/item_status_layer.h"
 #include "game/state/flags.h"
 #include "game/state/keys.h"
+#include "game/state/notifications.h"
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/log.h"
@@ -48,42 +49,40 @@ constexpr char kFirstView[] = "bg4-1.png";
 constexpr char kOpeningBackdrop[] = "background0.png";
 constexpr int kOpeningStory = 401;
 
-constexpr char kItemBoxRebuild[] = "MenuGame2LayerReturnLayer";
-
 using Handler = void (Escape1GameScene::*)();
 
 // The names the scene answers, in the order it registers them. A row either calls one of the
-// frame's operations or runs the story event named.
+// frame's operations or runs the story event named; a row without a name answers
+// "Escape1GameSceneMakeEscapeEvent" + its event.
 struct ObserverRow {
     const char* name;
     Handler handler;    // null: the event
     const char* event;  // after "makeEscapeEvent"
 };
 constexpr ObserverRow kObservers[] = {
-    {"Escape1GameSceneReturning", &Escape1GameScene::returning, nullptr},
-    {"Escape1GameSceneMakeEscapeEvent404k", nullptr, "404k"},
-    {"Escape1GameSceneMakeEscapeEvent404j", nullptr, "404j"},
-    {"makeEscapeEvent404iChangeBackGround", nullptr, "404iChangeBackGround"},
-    {"makeEscapeEvent404iaChangeBackGround", nullptr, "404iaChangeBackGround"},
-    {"Escape1GameSceneMakeEscapeEvent410", nullptr, "410"},
-    {"Escape1GameSceneMakeEscapeEvent418", nullptr, "418"},
-    {"Escape1GameSceneMakeEscapeEvent425", nullptr, "425"},
-    {"Escape1GameSceneMakeEscapeEvent427b", nullptr, "427b"},
-    {"Escape1GameSceneMakeEscapeEvent427d", nullptr, "427d"},
-    {"Escape1GameSceneMakeEscapeEvent434", nullptr, "434"},
-    {"Escape1GameSceneMakeEscapeEvent437c", nullptr, "437c"},
-    {"Escape1GameSceneMakeEscapeEvent437f", nullptr, "437f"},
-    {"Escape1GameSceneMakeEscapeEvent443", nullptr, "443"},
-    {"Escape1GameSceneMakeEscapeEvent444", nullptr, "444"},
-    {"Escape1GameSceneMakeEscapeEvent445d", nullptr, "445d"},
-    {"Escape1GameSceneMakeEscapeEvent447c", nullptr, "447c"},
-    {"Escape1GameSceneMakeEscapeEvent448b", nullptr, "448b"},
-    {"Escape1GameSceneMakeEscapeEvent449", nullptr, "449"},
-    {"Escape1GameScenemakeItemSelectedFrame", &Escape1GameScene::makeItemSelectedFrame, nullptr},
-    {"Escape1GameScenemakeItemSelectedFrameOff", &Escape1GameScene::makeItemSelectedFrameOff,
-     nullptr},
-    {"Escape1GameScenemakeHelpLayer", &Escape1GameScene::makeHelpLayer, nullptr},
-    {"Escape1GameScenesceneChange", &Escape1GameScene::sceneChange, nullptr},
+    {notes::kReturning, &Escape1GameScene::returning, nullptr},
+    {nullptr, nullptr, "404k"},
+    {nullptr, nullptr, "404j"},
+    {notes::kEvent404iChangeBackGround, nullptr, "404iChangeBackGround"},
+    {notes::kEvent404iaChangeBackGround, nullptr, "404iaChangeBackGround"},
+    {nullptr, nullptr, "410"},
+    {nullptr, nullptr, "418"},
+    {nullptr, nullptr, "425"},
+    {nullptr, nullptr, "427b"},
+    {nullptr, nullptr, "427d"},
+    {nullptr, nullptr, "434"},
+    {nullptr, nullptr, "437c"},
+    {nullptr, nullptr, "437f"},
+    {nullptr, nullptr, "443"},
+    {nullptr, nullptr, "444"},
+    {nullptr, nullptr, "445d"},
+    {nullptr, nullptr, "447c"},
+    {nullptr, nullptr, "448b"},
+    {nullptr, nullptr, "449"},
+    {notes::kItemSelectedFrame, &Escape1GameScene::makeItemSelectedFrame, nullptr},
+    {notes::kItemSelectedFrameOff, &Escape1GameScene::makeItemSelectedFrameOff, nullptr},
+    {notes::kMakeHelpLayer, &Escape1GameScene::makeHelpLayer, nullptr},
+    {notes::kGameSceneChange, &Escape1GameScene::sceneChange, nullptr},
 };
 
 // The puzzles' sounds, loaded before the first tap needs them.
@@ -227,11 +226,12 @@ bool Escape1GameScene::init() {
 void Escape1GameScene::registerObservers() {
     pf::NotificationCenter& center = pf::NotificationCenter::get();
     for (const ObserverRow& row : kObservers) {
+        const std::string name = row.name ? row.name : notes::makeEscapeEvent(row.event);
         if (row.handler) {
-            center.addObserver(this, row.name,
+            center.addObserver(this, name,
                                [this, handler = row.handler](pf::Ref*) { (this->*handler)(); });
         } else {
-            center.addObserver(this, row.name,
+            center.addObserver(this, name,
                                [this, event = row.event](pf::Ref*) { runEvent(event); });
         }
     }
@@ -394,7 +394,7 @@ void Escape1GameScene::menuButtonOn2() {
         // Still here, hidden: it rebuilds its contents for what changed since.
         box->setVisible(true);
         pf::log("再度レイヤー追加");
-        pf::NotificationCenter::get().post(kItemBoxRebuild);
+        pf::NotificationCenter::get().post(notes::kItemBoxReturnLayer);
     } else {
         if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
         pf::log("新規レイヤー追加");
@@ -506,6 +506,7 @@ bool Escape1GameScene::layoutOperation(std::string_view operation) {
 
 std::string Escape1GameScene::inspect(std::string_view key) const {
     if (key == "view") return currentViewName ? currentViewName : "";
+    if (key == "scene") return sceneName(SceneId::Game);
     return {};
 }
 

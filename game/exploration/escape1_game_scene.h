@@ -32,7 +32,8 @@ class Escape1GameScene : public pf::Layer {
     bool onTouchBegan(const pf::Touch& touch) override;
     void onTouchMoved(const pf::Touch& touch) override;
     void onTouchEnded(const pf::Touch& touch) override;
-    // "view" gives the current view name (the headless runner's expect-view).
+    // "view" gives the current view name (the headless runner's expect-view), "scene" the
+    // name scripts know the scene by (expect-scene).
     std::string inspect(std::string_view key) const override;
 
     // --- frame and controls --------------------------------------------------
