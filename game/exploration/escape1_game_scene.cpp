@@ -192,17 +192,7 @@ bool Escape1GameScene::init() {
 
     mainViewFlag = 1;
     animationStep = 0;
-    organKey = organStage = 0;
-    sequenceButton = sequenceStage = 0;
-    clockAngle = 0;
-    clockClockwise = 1;
-    clockSequenceCorrect = 0;
-    clockMoved = 0;
-    clockHour = clockStage = 0;
-    riddle1 = {};
-    riddle5 = {};
-    riddle6 = {};
-    riddle3 = {};
+    puzzles_ = {};
     currentViewName = internViewName(kFirstView);
     returnView = "";
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/exploration/puzzles.h"
 #include "platform/layer.h"
 
 namespace pf {
@@ -98,24 +99,14 @@ class Escape1GameScene : public pf::Layer {
     // --- fields, in declared order (read and written by dispatch and events) -----
     std::uint8_t mainViewFlag = 1;
     int animationStep = 0;
-    int organKey = 0;
-    int organStage = 0;
-    int sequenceButton = 0;
-    int sequenceStage = 0;
-    float clockAngle = 0;
-    std::uint8_t clockClockwise = 1;
-    std::uint8_t clockSequenceCorrect = 0;
-    std::uint8_t clockMoved = 0;
-    int clockHour = 0;
-    int clockStage = 0;
-    std::array<int, 3> riddle1{};
-    std::array<int, 4> riddle5{};
-    std::array<int, 6> riddle6{};
-    std::array<int, 5> riddle3{};
     const char* currentViewName = "bg4-1.png";
     const char* returnView = "";
 
+    // The puzzles' state (organ, clock, locks), made with the scene.
+    puzzles::State& puzzles() { return puzzles_; }
+
   private:
+    puzzles::State puzzles_;
     void registerObservers();
     void makeControls();
     void chooseStartingView();

@@ -62,41 +62,6 @@ bool number(std::string_view s, int* out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
-bool isKey(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-// The actions that start with fixed words, longest first where one begins another.
-enum class Arg { None, Target, View, Number, Word, Sound, Story };
-struct Form {
-    std::string_view words;
-    Action::Kind kind;
-    Arg arg;
-};
-constexpr Form kForms[] = {
-    {"hide", Action::Kind::Hide, Arg::None},
-    {"clear selection", Action::Kind::ClearSelection, Arg::None},
-    {"to main view ", Action::Kind::ToMainView, Arg::Target},
-    {"go ", Action::Kind::Go, Arg::Target},
-    {"show ", Action::Kind::Show, Arg::Target},
-    {"picture ", Action::Kind::Picture, Arg::Target},
-    {"return view := ", Action::Kind::SetReturnView, Arg::View},
-    {"once message ", Action::Kind::OnceMessage, Arg::Number},
-    {"message ", Action::Kind::Message, Arg::Number},
-    {"event ", Action::Kind::Event, Arg::Word},
-    {"sound ", Action::Kind::Sound, Arg::Sound},
-    {"add ", Action::Kind::Add, Arg::Word},
-    {"remove ", Action::Kind::Remove, Arg::Word},
-    {"transform ", Action::Kind::Transform, Arg::Word},
-    {"story scene ", Action::Kind::StoryScene, Arg::Story},
-};
-
 class Parser {
   public:
     explicit Parser(content::Faults* faults) : faults_(faults) {}
@@ -226,184 +191,14 @@ class Parser {
     }
 
     std::vector<Branch> parseDecision(std::string_view text) {
-        std::vector<Branch> branches;
-        for (std::string_view part : splitTop(text, '|')) {
-            Branch b;
-            std::string_view body = part;
-            if (eat(part, "if ") || part.starts_with("with ")) {
-                std::size_t colon = guardColon(part);
-                if (colon == std::string_view::npos) {
-                    error("a guard without ':' in " + std::string(part));
-                    continue;
-                }
-                std::string_view guard = trim(part.substr(0, colon));
-                body = part.substr(colon + 1);
-                b.when = eat(guard, "with ") ? selection(guard) : condition(guard);
-            } else if (eat(part, "else:")) {
-                body = part;
-            }
-            b.actions = actions(body, &b.continues);
-            branches.push_back(std::move(b));
-        }
-        return branches;
+        steps::ReadContext ctx{faults_, line_, &eventsUsed_, nullptr, false};
+        return steps::readDecision(text, ctx);
     }
 
-    // The colon that ends a guard: the first one at depth 0 that is not ":=".
-    static std::size_t guardColon(std::string_view s) {
-        int depth = 0;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '(') ++depth;
-            if (s[i] == ')') --depth;
-            if (s[i] == ':' && depth == 0 && (i + 1 == s.size() || s[i + 1] != '=')) return i;
-        }
-        return std::string_view::npos;
-    }
+  public:
+    std::vector<std::pair<int, std::string>> eventsUsed_;
 
-    Condition selection(std::string_view keys) {
-        return rules::parseSelection(keys, *faults_, line_);
-    }
-
-    Condition condition(std::string_view text) { return rules::parse(text, *faults_, line_); }
-
-    std::vector<Action> actions(std::string_view body, bool* continues) {
-        std::vector<Action> out;
-        for (std::string_view text : splitTop(trim(body), ';')) {
-            if (text.empty() || text == "nothing") continue;
-            if (text == "continue") {
-                *continues = true;
-                continue;
-            }
-            Action a;
-            if (action(text, &a)) out.push_back(std::move(a));
-        }
-        return out;
-    }
-
-    // A go / show / to main view / picture target: a view or a named choice.
-    bool target(std::string_view s, Action* a) {
-        s = trim(s);
-        if (s == "[spot 1-3]") {
-            a->choice = Choice::Spot1_3;
-        } else if (s == "[spot 7 open]") {
-            a->choice = Choice::Spot7Open;
-        } else if (s == "[spot 7 closed]") {
-            a->choice = Choice::Spot7Closed;
-        } else {
-            a->view = viewName(s);
-            return a->view != nullptr;
-        }
-        if (a->kind == Action::Kind::Picture) {
-            error("a picture needs a view: " + std::string(s));
-            return false;
-        }
-        return true;
-    }
-
-    bool word(std::string_view s, std::string* out) {
-        s = trim(s);
-        if (!isKey(s)) {
-            error("bad name " + std::string(s));
-            return false;
-        }
-        *out = std::string(s);
-        return true;
-    }
-
-    bool action(std::string_view s, Action* a) {
-        if (s.front() == '(') {
-            if (s.back() != ')') {
-                error("unclosed ( in " + std::string(s));
-                return false;
-            }
-            a->kind = Action::Kind::Decide;
-            a->nested = parseDecision(s.substr(1, s.size() - 2));
-            return true;
-        }
-        for (const Form& f : kForms) {
-            if (f.arg == Arg::None ? s != f.words : !eat(s, f.words)) continue;
-            a->kind = f.kind;
-            return argument(f.arg, trim(s), a);
-        }
-        if (std::size_t assign = s.find(" := "); assign != std::string_view::npos) {
-            a->kind = Action::Kind::SetFlag;
-            std::string_view value = trim(s.substr(assign + 4));
-            if (value != "true" && value != "false") {
-                error("a flag takes true or false: " + std::string(s));
-                return false;
-            }
-            a->number = value == "true" ? 1 : 0;
-            return word(s.substr(0, assign), &a->text);
-        }
-        return puzzle(s, a);
-    }
-
-    bool argument(Arg arg, std::string_view s, Action* a) {
-        switch (arg) {
-            case Arg::None:
-                return true;
-            case Arg::Target:
-                return target(s, a);
-            case Arg::View:
-                a->view = viewName(s);
-                return a->view != nullptr;
-            case Arg::Number:
-                return messageNumber(s, a);
-            case Arg::Word:
-                return word(s, &a->text);
-            case Arg::Sound:
-                if (!word(s, &a->text)) return false;
-                a->text += ".mp3";
-                return true;
-            case Arg::Story:
-                if (std::size_t sp = s.find(' '); sp != std::string_view::npos) {
-                    if (trim(s.substr(sp)) != "keeping icon ads") {
-                        error("bad story scene " + std::string(s));
-                        return false;
-                    }
-                    a->keepIconAds = true;
-                    s = s.substr(0, sp);
-                }
-                return messageNumber(s, a);
-        }
-        return false;
-    }
-
-    bool messageNumber(std::string_view s, Action* a) {
-        if (!number(s, &a->number)) {
-            error("bad number " + std::string(s));
-            return false;
-        }
-        return true;
-    }
-
-    bool puzzle(std::string_view s, Action* a) {
-        a->kind = Action::Kind::Puzzle;
-        if (s == "organ key") {
-            a->puzzle = Template::OrganKey;
-        } else if (eat(s, "counter ")) {
-            a->puzzle = Template::CounterButton;
-            a->number = counterPuzzleIndex(trim(s));
-            if (a->number < 0) {
-                error("unknown counter puzzle " + std::string(s));
-                return false;
-            }
-        } else if (s == "sequence button") {
-            a->puzzle = Template::SequenceButton;
-        } else if (s == "socket") {
-            a->puzzle = Template::Socket;
-        } else if (s == "socket 5") {
-            a->puzzle = Template::Socket5;
-        } else if (s == "clock turn") {
-            a->puzzle = Template::ClockTurn;
-        } else if (s == "chalice") {
-            a->puzzle = Template::Chalice;
-        } else {
-            error("unknown action " + std::string(s));
-            return false;
-        }
-        return true;
-    }
-
+  private:
     content::Faults* faults_;
     int line_ = 0;
 };
@@ -416,24 +211,6 @@ content::Loaded<std::vector<Entry>>& loaded() {
     static content::Loaded<std::vector<Entry>> table(kRulesFile, &readTable);
     return table;
 }
-
-constexpr std::string_view kOrganSounds[] = {
-    "se_riddle107_1.mp3",  "se_riddle107_2.mp3",  "se_riddle107_3.mp3",  "se_riddle107_4.mp3",
-    "se_riddle107_5.mp3",  "se_riddle107_6.mp3",  "se_riddle107_7.mp3",  "se_riddle107_8.mp3",
-    "se_riddle107_1a.mp3", "se_riddle107_2a.mp3", "se_riddle107_4a.mp3", "se_riddle107_5a.mp3"};
-
-constexpr CounterPuzzle kCounterPuzzles[] = {
-    {"riddle1", "bg4-2-2a-2a-1.png", 103, 3, 2, "riddle1button", "405"},
-    {"riddle5", "bg4-2-4a-3a-1.png", 116, 4, 3, "riddle5button", "433"},
-    {"riddle6", "bg4-5f-1a-2a.png", 181, 6, 19, "riddle6button", "438"},
-    {"riddle3", "bg4-6-2a.png", 192, 5, 9, "riddle3button", "416"},
-};
-
-constexpr Socket kSockets[] = {
-    {"item4_1", "event411button1", "411"},   {"item4_8", "event411button2", "411"},
-    {"item4_13", "event411button3", "411"},  {"item4_6", "event411button4", "411"},
-    {"item4_16", "event411button5", "411b"},
-};
 
 // Newest form first.
 constexpr std::string_view kChaliceForms[] = {"item4_3d", "item4_3c", "item4_3b", "item4_3"};
@@ -490,13 +267,9 @@ class Checker {
         if (reported_.insert({line_, message}).second) faults_.add(line_, std::move(message));
     }
 
-    void key(std::string_view k, content::KeyType type) {
-        const auto known = content::keyType(k);
-        if (!known) {
-            fault("unknown flag " + std::string(k));
-        } else if (*known != type) {
-            fault(std::string(k) +
-                  (type == content::KeyType::Int ? " is not a number" : " is not a flag"));
+    void event(const char* name) {
+        if (name && !events::findEvent(events::kEventPrefix + std::string(name))) {
+            fault("unknown event " + std::string(name));
         }
     }
 
@@ -505,33 +278,27 @@ class Checker {
             content::Faults found(faults_.file());
             rules::check(b.when, found, line_);
             for (const content::Fault& f : found.list()) fault(f.message);
-            for (const Action& a : b.actions) action(a);
+            for (const Action& a : b.steps) action(a);
         }
     }
 
     void action(const Action& a) {
-        using K = Action::Kind;
-        switch (a.kind) {
-            case K::Event:
-                if (!events::findEvent(events::kEventPrefix + a.text)) {
-                    fault("unknown event " + a.text);
-                }
+        switch (a.op) {
+            case steps::Op::Event:
+                event(a.text);
                 break;
-            case K::Sound:
-                if (!content::knownSound(a.text)) fault("unknown sound " + a.text);
+            case steps::Op::After:
+            case steps::Op::Repeat:
+            case steps::Op::Place:
+            case steps::Op::Take:
+                event(a.next);
                 break;
-            case K::SetFlag:
-                key(a.text, content::KeyType::Bool);
+            case steps::Op::OnceMessage: {
+                const std::string flag = "message" + std::to_string(a.number) + "Flag";
+                if (!content::keyType(flag)) fault("unknown flag " + flag);
                 break;
-            case K::OnceMessage:
-                key("message" + std::to_string(a.number) + "Flag", content::KeyType::Bool);
-                break;
-            case K::Add:
-            case K::Remove:
-            case K::Transform:
-                if (!content::isItem(a.text)) fault("unknown item " + a.text);
-                break;
-            case K::Decide:
+            }
+            case steps::Op::Decide:
                 decision(a.nested);
                 break;
             default:
@@ -568,26 +335,6 @@ std::string_view currentChaliceForm(const FlagReader& flag) {
         if (flag(form, false)) return form;
     }
     return {};
-}
-
-std::string_view organKeySound(int k) {
-    if (k < 1 || k > int(std::size(kOrganSounds))) return {};
-    return kOrganSounds[k - 1];
-}
-
-std::span<const CounterPuzzle> counterPuzzles() {
-    return kCounterPuzzles;
-}
-
-int counterPuzzleIndex(std::string_view name) {
-    for (std::size_t i = 0; i < std::size(kCounterPuzzles); ++i) {
-        if (name == kCounterPuzzles[i].name) return int(i);
-    }
-    return -1;
-}
-
-std::span<const Socket> sockets() {
-    return kSockets;
 }
 
 }  // namespace touch

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/exploration/condition.h"
+#include "game/exploration/steps.h"
 #include "game/exploration/views_data.h"
 
 namespace content {
@@ -24,59 +25,10 @@ inline constexpr char kRulesFile[] = "touch_rules.txt";
 using Term = rules::Term;
 using Condition = rules::Condition;
 
-// Where go / show / to main view lead when the target depends on the state of a spot.
-enum class Choice { None, Spot1_3, Spot7Open, Spot7Closed };
-
-// The puzzle helpers shared by families of tests; k is the test's place in its tag list.
-enum class Template {
-    OrganKey,
-    CounterButton,
-    SequenceButton,
-    Socket,
-    Socket5,
-    ClockTurn,
-    Chalice
-};
-
-struct Branch;
-
-struct Action {
-    enum class Kind {
-        Go,
-        ToMainView,
-        Show,
-        Picture,
-        Hide,
-        SetReturnView,
-        Message,
-        OnceMessage,
-        Event,
-        Sound,
-        SetFlag,
-        Add,
-        Remove,
-        Transform,
-        ClearSelection,
-        StoryScene,
-        Decide,  // a nested decision, walked when the action's turn comes
-        Puzzle,  // a template
-    };
-    Kind kind = Kind::Hide;
-    const char* view = nullptr;  // the views table's own constant
-    Choice choice = Choice::None;
-    std::string text;          // event name, sound file, store key, item key
-    int number = 0;            // message or story number; 1/0 for SetFlag; counter puzzle index
-    bool keepIconAds = false;  // StoryScene
-    Template puzzle = Template::OrganKey;
-    std::vector<Branch> nested;  // Decide
-};
-
-// The first branch whose condition holds decides; its actions run in order.
-struct Branch {
-    Condition when;
-    std::vector<Action> actions;
-    bool continues = false;  // the pass goes on after this leaf
-};
+// The rules' steps are the exploration tables' one step language.
+using Action = steps::Step;
+using Branch = steps::Branch;
+using Template = steps::Puzzle;
 
 struct Test {
     int line = 0;  // in the content file
@@ -112,30 +64,5 @@ const char* spot7ClosedChoice(const FlagReader& flag);
 const char* spot7OpenChoice(const FlagReader& flag);
 // The first chalice form whose obtained flag is set; empty when none is held.
 std::string_view currentChaliceForm(const FlagReader& flag);
-
-// --- template parameters ----------------------------------------------------------
-// Organ key k (1 … 12) plays its note.
-std::string_view organKeySound(int k);
-
-struct CounterPuzzle {
-    const char* name;  // "riddle1"
-    const char* view;
-    int firstTag;
-    int buttons;
-    int top;           // the last value before the counter wraps to 0
-    const char* stem;  // picture of button k at value c: stem + k + "count" + c + ".png"
-    const char* event;
-};
-std::span<const CounterPuzzle> counterPuzzles();
-// Index into counterPuzzles() by name; -1 when unknown.
-int counterPuzzleIndex(std::string_view name);
-
-struct Socket {
-    const char* item;  // what has to be selected
-    const char* flag;  // true until the socket is filled
-    const char* event;
-};
-// Sockets 1 … 5 of the spot 7 fixture (tags 68 … 72).
-std::span<const Socket> sockets();
 
 }  // namespace touch

@@ -67,7 +67,7 @@ const BrokenRow kBrokenRows[] = {
      "tag 25 is not in the layout of bg4-1.png"},
     {"touch_rules.txt", "    254: message 454", "    254: sound se_nothing",
      "unknown sound se_nothing.mp3"},
-    {"events.txt", "402: clock check", "402: clock spin", "unknown step clock spin"},
+    {"events.txt", "402: clock check", "402: clock spin", "unknown action clock spin"},
     {"events.txt", "404iChangeBackGround: picture bg4-5z", "404iChangeBackGround: picture bg4-5q",
      "unknown picture bg4-5q"},
     {"events.txt", "403: lock; after 1 403a", "403: lock; after 1 403x", "unknown event 403x"},

@@ -330,10 +330,7 @@ std::vector<std::span<const events::Step>> stepLists() {
         lists.push_back(list);
         for (const events::Step& step : list) {
             if (step.frames) todo.push_back(step.frames->last);
-            if (step.branch) {
-                todo.push_back(step.branch->then);
-                todo.push_back(step.branch->otherwise);
-            }
+            for (const steps::Branch& b : step.nested) todo.push_back(b.steps);
         }
     }
     return lists;
@@ -354,9 +351,9 @@ TEST(EventTable, RowsAreUniqueAndEveryFollowUpAndViewExists) {
             const bool namesView = step.op == events::Op::View || step.op == events::Op::Layout ||
                                    step.op == events::Op::Hide;
             if (namesView) {
-                EXPECT_NE(findView(step.text), nullptr) << step.text;
+                EXPECT_NE(findView(step.view), nullptr) << step.view;
             }
-            if (step.op == events::Op::CounterCheck) {
+            if (step.op == events::Op::Puzzle && step.puzzle == steps::Puzzle::CounterCheck) {
                 EXPECT_NE(events::findCounterPuzzle(step.number), nullptr) << step.number;
             }
         }

@@ -1,0 +1,378 @@
+// Each puzzle's press and check, beside its answer.
+#include "game/exploration/puzzles.h"
+
+#include <string>
+
+#include "game/exploration/escape1_game_scene.h"
+#include "game/exploration/events_table.h"
+#include "game/exploration/steps_run.h"
+#include "game/exploration/touch_rules.h"
+#include "game/state/flags.h"
+#include "game/state/game_service.h"
+#include "game/state/keys.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/sprite.h"
+#include "platform/store.h"
+
+namespace puzzles {
+
+namespace {
+
+constexpr std::string_view kOrganSounds[] = {
+    "se_riddle107_1.mp3",  "se_riddle107_2.mp3",  "se_riddle107_3.mp3",  "se_riddle107_4.mp3",
+    "se_riddle107_5.mp3",  "se_riddle107_6.mp3",  "se_riddle107_7.mp3",  "se_riddle107_8.mp3",
+    "se_riddle107_1a.mp3", "se_riddle107_2a.mp3", "se_riddle107_4a.mp3", "se_riddle107_5a.mp3"};
+
+constexpr CounterLock kCounterLocks[] = {
+    {"riddle1", "bg4-2-2a-2a-1.png", 103, 3, 2, "riddle1button", "405"},
+    {"riddle5", "bg4-2-4a-3a-1.png", 116, 4, 3, "riddle5button", "433"},
+    {"riddle6", "bg4-5f-1a-2a.png", 181, 6, 19, "riddle6button", "438"},
+    {"riddle3", "bg4-6-2a.png", 192, 5, 9, "riddle3button", "416"},
+};
+
+constexpr Socket kSockets[] = {
+    {"item4_1", "event411button1", "411"},   {"item4_8", "event411button2", "411"},
+    {"item4_13", "event411button3", "411"},  {"item4_6", "event411button4", "411"},
+    {"item4_16", "event411button5", "411b"},
+};
+
+// Timers of the two checks that judge a press a moment after it.
+constexpr char kOrganTimer[] = "makeEscapeEvent404check";
+constexpr char kSequenceTimer[] = "makeEscapeEvent424check";
+
+pf::Store& store() {
+    return pf::Store::get();
+}
+
+std::string selectedItem() {
+    return store().getString(keys::kSelectItem, keys::kNoSelection);
+}
+
+GameService& items() {
+    return *GameService::create();
+}
+
+pf::Sprite* sprite(Escape1GameScene& scene, int tag) {
+    return dynamic_cast<pf::Sprite*>(scene.getChildByTag(tag));
+}
+
+// The current view's name without ".png", for the key pictures.
+std::string_view stem(const char* view) {
+    std::string_view s(view);
+    if (s.ends_with(".png")) s.remove_suffix(4);
+    return s;
+}
+
+// --- the organ ---------------------------------------------------------------------------
+
+void organKey(Escape1GameScene& scene, int k) {
+    scene.puzzles().organ.key = k;
+    const std::string picture =
+        std::string(stem(scene.currentViewName)) + "button" + std::to_string(k) + ".png";
+    scene.changeBackGround1(internViewName(picture));
+    pf::Audio::get().playEffect(organKeySound(k));
+    scene.mainViewFlag = 0;
+    scene.runEvent("404");
+}
+
+// Which organ view is in play, by the flags of the two things done at it.
+const char* organView() {
+    for (const events::OrganView& row : events::organPuzzle().views) {
+        if (flags::get("event404b") != row.event404b) continue;
+        if (row.event404b && flags::get("event404a") != row.event404a) continue;
+        return row.view;
+    }
+    return events::organPuzzle().views.back().view;
+}
+
+void organJudge(Escape1GameScene& scene) {
+    const events::OrganPuzzle& answer = events::organPuzzle();
+    Organ& organ = scene.puzzles().organ;
+    const char* view = organView();
+    scene.changeBackGround1(view);
+
+    const int notes = static_cast<int>(answer.melody.size());
+    const int stage = organ.stage;
+    if (stage >= 1 && stage <= notes && organ.key == answer.melody[stage - 1]) {
+        if (stage < notes) {
+            organ.key = 0;
+            organ.stage = stage + 1;
+            return;
+        }
+        if (flags::get(answer.openFlag)) {
+            pf::Audio::get().playEffect(answer.sound);
+            pf::log("正解だよ");
+            // A later visit plays from the first note again.
+            organ.key = 0;
+            organ.stage = 0;
+            scene.hideLayout(view);
+            scene.runEvent(answer.solved);
+            return;
+        }
+    }
+    pf::log("失敗だよ");
+    organ.key = 0;
+    organ.stage = 0;
+}
+
+// --- the five-button lock ------------------------------------------------------------------
+
+void sequenceButton(Escape1GameScene& scene, int k, int tag) {
+    const std::string selected = selectedItem();
+    if (selected != "item4_12" && selected != "item4_12b") return;
+    pf::Audio::get().playEffect("se_riddle305.mp3");
+    if (pf::Sprite* button = sprite(scene, tag)) button->setOpacity(255);
+    scene.puzzles().sequence.button = k;
+    scene.runEvent("424");
+}
+
+void sequenceJudge(Escape1GameScene& scene) {
+    const events::SequencePuzzle& answer = events::sequencePuzzle();
+    Sequence& lock = scene.puzzles().sequence;
+    if (pf::Node* pressed = scene.getChildByTag(kSequencePressedTagBase + lock.button)) {
+        pressed->setOpacity(0);
+    }
+    const int presses = static_cast<int>(answer.buttons.size());
+    const int stage = lock.stage;
+    if (stage >= 1 && stage <= presses && lock.button == answer.buttons[stage - 1]) {
+        if (stage < presses) {
+            lock.button = 0;
+            lock.stage = stage + 1;
+            return;
+        }
+        pf::log("正解だよ");
+        lock.button = 0;
+        lock.stage = 0;
+        scene.hideLayout(answer.view);
+        scene.runEvent(answer.solved);
+        return;
+    }
+    pf::log("失敗だよ");
+    lock.button = 0;
+    lock.stage = 0;
+}
+
+// A press starts the progress and one judgement a moment later; a press while the judgement is
+// pending only changes what it will judge.
+void pressCheck(Escape1GameScene& scene, int& stage, const char* timer, float delay,
+                void (*judge)(Escape1GameScene&)) {
+    if (stage == 0) stage = 1;
+    if (scene.isScheduled(timer)) return;
+    scene.schedule([&scene, judge](float) { judge(scene); }, delay, 0, 0, timer);
+}
+
+// --- the counter locks ---------------------------------------------------------------------
+
+void counterButton(Escape1GameScene& scene, int lock, int k, int tag) {
+    const CounterLock& p = kCounterLocks[std::size_t(lock)];
+    pf::Audio::get().playEffect("se_riddle110.mp3");
+    int& c = scene.puzzles().counters(lock)[std::size_t(k - 1)];
+    const int old = c;
+    pf::Sprite* button = sprite(scene, tag);
+    if (old == p.top) {
+        c = 0;
+        if (button) button->setOpacity(0);
+    } else {
+        c = old + 1;
+        if (button) {
+            button->setOpacity(255);
+            button->setTexture(std::string(p.stem) + std::to_string(k) + "count" +
+                               std::to_string(c) + ".png");
+        }
+    }
+    scene.runEvent(p.event);
+}
+
+void counterCheck(Escape1GameScene& scene, int event) {
+    const events::CounterPuzzle* answer = events::findCounterPuzzle(event);
+    if (!answer) return;
+    int lock = -1;
+    for (std::size_t i = 0; i < std::size(kCounterLocks); ++i) {
+        if (std::to_string(event) == kCounterLocks[i].event) lock = int(i);
+    }
+    if (lock < 0) return;
+    const std::span<const int> values = scene.puzzles().counters(lock);
+    if (values.size() != answer->required.size()) return;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] != answer->required[i]) return;
+    }
+    steps::runAll(scene, answer->solved);
+}
+
+// --- the sockets of spot 7 -----------------------------------------------------------------
+
+void fillSocket(Escape1GameScene& scene, const Socket& s, int tag) {
+    pf::Audio::get().playEffect("se_riddle127.mp3");
+    scene.makeItemSelectedFrameOff();
+    items().lostItemService(s.item);
+    store().setBool(s.flag, false);
+    pf::Audio::get().playEffect("se_riddle118.mp3");
+    if (pf::Sprite* picture = sprite(scene, tag)) picture->setOpacity(255);
+    scene.runEvent(s.event);
+}
+
+void socket(Escape1GameScene& scene, int k, int tag) {
+    const Socket& s = kSockets[std::size_t(k - 1)];
+    if (selectedItem() == s.item) fillSocket(scene, s, tag);
+}
+
+// The medal's socket only answers once the four fragments are in.
+void socket5(Escape1GameScene& scene, int tag) {
+    for (std::size_t i = 0; i + 1 < std::size(kSockets); ++i) {
+        if (flags::get(kSockets[i].flag)) return;
+    }
+    const Socket& medal = kSockets[std::size(kSockets) - 1];
+    if (selectedItem() == medal.item) {
+        fillSocket(scene, medal, tag);
+    } else {
+        steps::Step once;
+        once.op = steps::Op::OnceMessage;
+        once.number = 440;
+        steps::run(scene, once);
+    }
+}
+
+// --- the clock -----------------------------------------------------------------------------
+
+void clockTurn(Escape1GameScene& scene) {
+    if (!flags::get("event402a") || flags::number(keys::kStageProgress) != 3) return;
+    Clock& clock = scene.puzzles().clock;
+    if (clock.clockwise) {
+        clock.angle += 30;
+        clock.hour = clock.hour + 1 > 11 ? 0 : clock.hour + 1;
+    } else {
+        clock.angle -= 30;
+        clock.hour = clock.hour - 1 < 0 ? 11 : clock.hour - 1;
+    }
+    if (pf::Node* hand = scene.getChildByTag(kClockHandTag)) hand->setRotation(clock.angle);
+    pf::Audio::get().playEffect("se_riddle101.mp3");
+    pf::log("%d時", clock.hour);
+    clock.moved = true;
+    if (clock.stage == 0) clock.stage = 1;
+}
+
+void clockCheck(Escape1GameScene& scene) {
+    const events::ClockPuzzle& answer = events::clockPuzzle();
+    Clock& clock = scene.puzzles().clock;
+    const int stageCount = static_cast<int>(answer.stages.size());
+    if (clock.stage < 1 || clock.stage > stageCount) return;
+    const events::ClockStage& stage = answer.stages[clock.stage - 1];
+    const bool right = clock.hour == stage.hour;
+
+    if (clock.stage < stageCount) {
+        // The first stage starts a new combination; later ones can only keep it right.
+        clock.sequenceCorrect = (clock.stage == 1 || clock.sequenceCorrect) && right;
+        if (clock.sequenceCorrect) pf::log("%s", stage.rightLog);
+        clock.clockwise = stage.clockwiseAfter;
+        ++clock.stage;
+        clock.moved = false;
+        pf::Audio::get().playEffect(answer.confirmSound);
+        return;
+    }
+
+    if (right && clock.sequenceCorrect) {
+        pf::log("%s", stage.rightLog);
+        pf::log("正解だよ");
+        scene.runEvent(answer.solved);
+    } else {
+        pf::log("失敗だよ");
+        pf::Audio::get().playEffect(answer.confirmSound);
+    }
+    clock.sequenceCorrect = false;
+    clock.clockwise = true;
+    clock.stage = 0;
+    clock.moved = false;
+    if (pf::Node* hand = scene.getChildByTag(answer.handTag)) hand->setRotation(0);
+    clock.angle = 0;
+    clock.hour = 0;
+}
+
+// --- the chalice ---------------------------------------------------------------------------
+
+void chalice(Escape1GameScene& scene) {
+    if (selectedItem() != "item4_20") return;
+    const FlagReader held = [](std::string_view key, bool def) {
+        return pf::Store::get().getBool(key, def);
+    };
+    const std::string form(touch::currentChaliceForm(held));
+    if (form.empty() || form == "item4_3d") return;
+    store().setBool(keys::kEvent447a, false);
+    items().changeItemService(form);
+    scene.runEvent("447");
+}
+
+}  // namespace
+
+std::span<const CounterLock> counterLocks() {
+    return kCounterLocks;
+}
+
+std::span<const Socket> sockets() {
+    return kSockets;
+}
+
+std::string_view organKeySound(int k) {
+    if (k < 1 || k > int(std::size(kOrganSounds))) return {};
+    return kOrganSounds[k - 1];
+}
+
+std::span<int> State::counters(int lock) {
+    switch (lock) {
+        case 0:
+            return riddle1;
+        case 1:
+            return riddle5;
+        case 2:
+            return riddle6;
+        default:
+            return riddle3;
+    }
+}
+
+void operate(Escape1GameScene& scene, const steps::Step& step, const Press& press) {
+    using steps::Puzzle;
+    switch (step.puzzle) {
+        case Puzzle::OrganKey:
+            organKey(scene, press.k);
+            break;
+        case Puzzle::CounterButton:
+            counterButton(scene, step.number, press.k, press.tag);
+            break;
+        case Puzzle::SequenceButton:
+            sequenceButton(scene, press.k, press.tag);
+            break;
+        case Puzzle::Socket:
+            socket(scene, press.k, press.tag);
+            break;
+        case Puzzle::Socket5:
+            socket5(scene, press.tag);
+            break;
+        case Puzzle::ClockTurn:
+            clockTurn(scene);
+            break;
+        case Puzzle::Chalice:
+            chalice(scene);
+            break;
+        case Puzzle::ClockCheck:
+            clockCheck(scene);
+            break;
+        case Puzzle::OrganCheck:
+            pressCheck(scene, scene.puzzles().organ.stage, kOrganTimer,
+                       events::organPuzzle().judgeDelay, &organJudge);
+            break;
+        case Puzzle::SequenceCheck:
+            pressCheck(scene, scene.puzzles().sequence.stage, kSequenceTimer,
+                       events::sequencePuzzle().judgeDelay, &sequenceJudge);
+            break;
+        case Puzzle::CounterCheck:
+            counterCheck(scene, step.number);
+            break;
+        case Puzzle::OpeningFrame:
+        case Puzzle::BackgroundHome:
+        case Puzzle::PourWine:
+            break;  // the scene's own steps (steps_run.cpp)
+    }
+}
+
+}  // namespace puzzles
