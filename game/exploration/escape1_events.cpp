@@ -22,20 +22,6 @@ std::string fullName(std::string_view name) {
     return events::kEventPrefix + std::string(name);
 }
 
-// The background sprite; made when the scene has none.
-pf::Sprite* background(Escape1GameScene& scene, const char* picture) {
-    if (auto* sprite =
-            dynamic_cast<pf::Sprite*>(scene.getChildByTag(Escape1GameScene::kTagBackground))) {
-        return sprite;
-    }
-    pf::Sprite* sprite = pf::Sprite::create(picture);
-    if (!sprite) return nullptr;
-    const pf::Size win = pf::Director::get().getWinSize();
-    sprite->setPosition(win.width / 2, win.height / 2);
-    scene.addChild(sprite, Escape1GameScene::kZBackground, Escape1GameScene::kTagBackground);
-    return sprite;
-}
-
 }  // namespace
 
 bool Escape1GameScene::runEvent(std::string_view name) {
@@ -64,8 +50,7 @@ void Escape1GameScene::unlock() {
 
 void Escape1GameScene::makeFadeOutBackGround(const char* view) {
     if (!view) return;
-    pf::Sprite* bg = background(*this, view);
-    if (bg) {
+    if (pf::Sprite* bg = backgroundSprite(view)) {
         bg->setTexture(view);
         bg->setOpacity(0);
         bg->runAction(pf::FadeIn::create(kFadeSeconds));
@@ -74,14 +59,5 @@ void Escape1GameScene::makeFadeOutBackGround(const char* view) {
 }
 
 void Escape1GameScene::makeMessage1() {
-    setTouchEnabled(true);
-    const OverlaySlot& slot = overlaySlot(Overlay::Message);
-    if (pf::Node* layer = getChildByTag(slot.tag)) {
-        pf::log("2回目だよ");
-        layer->setVisible(true);
-        pf::NotificationCenter::get().post(notes::kNovelReturnMessage);
-        return;
-    }
-    pf::log("初回だよ");
-    if (pf::Layer* layer = makeOverlay(Overlay::Message)) addChild(layer, slot.z, slot.tag);
+    openOverlay(Overlay::Message);
 }

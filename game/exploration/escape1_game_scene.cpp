@@ -191,10 +191,10 @@ bool Escape1GameScene::init() {
     for (const char* effect : kPreloads) pf::Audio::get().preloadEffect(effect);
 
     mainViewFlag = 1;
-    animationStep = 0;
+    animationStep_ = 0;
     puzzles_ = {};
     currentViewName = internViewName(kFirstView);
-    returnView = "";
+    returnView_ = "";
 
     setTouchEnabled(true);
     setTouchModeOneByOne();
@@ -306,30 +306,112 @@ void Escape1GameScene::returning() {
 }
 
 void Escape1GameScene::makeItemFrame() {
-    const OverlaySlot& row = overlaySlot(Overlay::ItemPopup);
-    if (pf::Node* popup = getChildByTag(row.tag)) {
-        pf::log("2回目だよ");
-        popup->setVisible(true);
-    } else {
-        pf::log("初回だよ");
-        if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
+    openOverlay(Overlay::ItemPopup);
+}
+
+void Escape1GameScene::makeHelpLayer() {
+    openOverlay(Overlay::Help);
+}
+
+// Each overlay: shown again when it is still a child (hidden), else made anew; then the
+// controls and the icon ads make way for it.
+void Escape1GameScene::openOverlay(Overlay overlay) {
+    const OverlaySlot& row = overlaySlot(overlay);
+    pf::Node* existing = getChildByTag(row.tag);
+    switch (overlay) {
+        case Overlay::SystemMenu:
+            if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
+            break;
+        case Overlay::ItemBox:
+            if (existing) {
+                // Still here, hidden: it rebuilds its contents for what changed since.
+                existing->setVisible(true);
+                pf::log("再度レイヤー追加");
+                post(notes::kItemBoxReturnLayer);
+            } else {
+                if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
+                pf::log("新規レイヤー追加");
+            }
+            // Opening the item box clears the selection.
+            makeItemSelectedFrameOff();
+            break;
+        case Overlay::Help:
+            setTouchEnabled(true);
+            if (existing) {
+                pf::log("再度レイヤー追加");
+                existing->setVisible(true);
+            } else {
+                pf::log("新規レイヤー追加");
+                if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
+            }
+            break;
+        case Overlay::ItemPopup:
+            if (existing) {
+                pf::log("2回目だよ");
+                existing->setVisible(true);
+            } else {
+                pf::log("初回だよ");
+                if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
+            }
+            break;
+        case Overlay::Message:
+            // The message layer takes the touches itself; the controls stay as they are.
+            setTouchEnabled(true);
+            if (existing) {
+                pf::log("2回目だよ");
+                existing->setVisible(true);
+                post(notes::kNovelReturnMessage);
+            } else {
+                pf::log("初回だよ");
+                if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
+            }
+            return;
     }
     hideIconAds();
     menuButtonAllOff();
 }
 
-void Escape1GameScene::makeHelpLayer() {
-    setTouchEnabled(true);
-    const OverlaySlot& row = overlaySlot(Overlay::Help);
-    if (pf::Node* help = getChildByTag(row.tag)) {
-        pf::log("再度レイヤー追加");
-        help->setVisible(true);
-    } else {
-        pf::log("新規レイヤー追加");
-        if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
-    }
-    hideIconAds();
-    menuButtonAllOff();
+void Escape1GameScene::post(std::string_view name) {
+    pf::NotificationCenter::get().post(std::string(name));
+}
+
+void Escape1GameScene::mainViewArrows() {
+    menuButtonBottomArrowOff();
+    menuButtonArrowOn();
+    mainViewFlag = 1;
+}
+
+void Escape1GameScene::closeUpArrows() {
+    menuButtonArrowOff();
+    menuButtonBottomArrowOn();
+    mainViewFlag = 0;
+}
+
+void Escape1GameScene::after(float delay, const std::string& name, std::function<void()> run) {
+    scheduleOnce(std::move(run), delay, name);
+}
+
+void Escape1GameScene::every(float interval, unsigned runs, float delay, const std::string& name,
+                             std::function<void()> run) {
+    schedule([run = std::move(run)](float) { run(); }, interval, runs - 1, delay, name);
+}
+
+pf::Sprite* Escape1GameScene::backgroundSprite(const char* picture) {
+    if (auto* sprite = dynamic_cast<pf::Sprite*>(getChildByTag(kTagBackground))) return sprite;
+    pf::Sprite* sprite = pf::Sprite::create(picture);
+    if (!sprite) return nullptr;
+    sprite->setPosition(at(0.5f, 0.5f));
+    addChild(sprite, kZBackground, kTagBackground);
+    return sprite;
+}
+
+void Escape1GameScene::toStoryScene(int story, bool keepIconAds) {
+    setTouchEnabled(false);
+    pf::Audio::get().stopBackgroundMusic();
+    pf::Store::get().setInt(keys::kStoryProgress, story);
+    if (pf::Scene* next = makeScene(SceneId::Novel)) pf::Director::get().replaceScene(next, 1);
+    pf::Director::get().purgeCachedData();
+    if (!keepIconAds) hideIconAds();
 }
 
 void Escape1GameScene::makeItemSelectedFrame() {
@@ -371,27 +453,12 @@ void Escape1GameScene::sceneChange() {
 
 void Escape1GameScene::menuButtonOn1() {
     pf::Audio::get().playEffect(kButtonSound);
-    const OverlaySlot& row = overlaySlot(Overlay::SystemMenu);
-    if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
-    hideIconAds();
-    menuButtonAllOff();
+    openOverlay(Overlay::SystemMenu);
 }
 
 void Escape1GameScene::menuButtonOn2() {
     pf::Audio::get().playEffect(kButtonSound);
-    const OverlaySlot& row = overlaySlot(Overlay::ItemBox);
-    if (pf::Node* box = getChildByTag(row.tag)) {
-        // Still here, hidden: it rebuilds its contents for what changed since.
-        box->setVisible(true);
-        pf::log("再度レイヤー追加");
-        pf::NotificationCenter::get().post(notes::kItemBoxReturnLayer);
-    } else {
-        if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
-        pf::log("新規レイヤー追加");
-    }
-    makeItemSelectedFrameOff();
-    hideIconAds();
-    menuButtonAllOff();
+    openOverlay(Overlay::ItemBox);
 }
 
 void Escape1GameScene::menuButtonOn3() {
@@ -415,19 +482,15 @@ void Escape1GameScene::arrow(int which) {
             step = backGroundRightChangeImgCalc(currentViewName, flagReader());
             break;
         default:
-            step = backGroundBottomChangeImgCalc(currentViewName, returnView, flagReader());
+            step = backGroundBottomChangeImgCalc(currentViewName, returnView_, flagReader());
             break;
     }
     // A key picture or an event picture has no rule: everything stays as it is.
     if (!step) return;
     hideLayout(step->hide);
     showLayout(step->target);
-    if (step->toMainView) {
-        menuButtonBottomArrowOff();
-        menuButtonArrowOn();
-        mainViewFlag = 1;
-    }
-    if (step->clearReturnView) returnView = "";
+    if (step->toMainView) mainViewArrows();
+    if (step->clearReturnView) returnView_ = "";
     changeBackGround1(step->target);
 }
 

@@ -1,8 +1,9 @@
-// The scene in which the game is played: the frame and controls, the views and their hotspots,
-// touch dispatch, arrows and story events. Its parts live in separate files:
+// The scene in which the game is played: a small frame (picture, layouts, controls, overlays,
+// timers) over the content tables. What happens inside it is the tables' steps, run by
+// steps_run.cpp and puzzles.cpp through the Frame interface (frame.h). Its parts:
 //   escape1_game_scene.cpp  creation, controls, overlays, layouts, arrows, selected-item frame
-//   escape1_dispatch.cpp    the touch rule interpreter
-//   escape1_events.cpp      the story event interpreter, puzzle checks, opening sequence
+//   escape1_dispatch.cpp    a tap: one pass over the touch rules
+//   escape1_events.cpp      running an event's row, the fading background, the message layer
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/exploration/frame.h"
 #include "game/exploration/puzzles.h"
 #include "platform/layer.h"
 
@@ -22,7 +24,7 @@ class Sprite;
 // only ever point at such strings. Interns names that are formed at run time (key pictures).
 const char* internViewName(std::string_view name);
 
-class Escape1GameScene : public pf::Layer {
+class Escape1GameScene : public pf::Layer, public exploration::Frame {
   public:
     static Escape1GameScene* create();
     static pf::Scene* scene();
@@ -42,7 +44,7 @@ class Escape1GameScene : public pf::Layer {
     void changeBackGround1(const char* view);
     void menuButtonAllOff();
     void menuButtonAllOn();
-    void returning();
+    void returning() override;
     void makeItemFrame();
     void makeHelpLayer();
     void makeItemSelectedFrame();
@@ -59,11 +61,11 @@ class Escape1GameScene : public pf::Layer {
     void menuButtonBottomArrowOff();
 
     // --- children shared by the scene's parts ------------------------------------
-    static constexpr int kTagBackground = 2;
-    static constexpr int kZBackground = 4;
+    static constexpr int kTagBackground = exploration::kBackgroundTag;
+    static constexpr int kZBackground = exploration::kBackgroundZ;
     // The overlay layers, each at its own tag and z, made through one table. make is null while
     // the overlay's class is not in this build; the scene then logs and carries on without it.
-    enum class Overlay { SystemMenu, ItemBox, Help, Message, ItemPopup };
+    using Overlay = exploration::Overlay;
     struct OverlaySlot {
         Overlay id;
         const char* name;
@@ -77,8 +79,8 @@ class Escape1GameScene : public pf::Layer {
 
     // --- layouts ---------------------------------------------------------------
     // makeRiddleBg… / makeNonRiddleBg… of a view, by view name; unknown views do nothing.
-    void showLayout(std::string_view view);
-    void hideLayout(std::string_view view);
+    void showLayout(std::string_view view) override;
+    void hideLayout(std::string_view view) override;
     // By operation name ("makeRiddleBg4_1_2a"); false when there is no such operation.
     bool layoutOperation(std::string_view operation);
 
@@ -87,25 +89,47 @@ class Escape1GameScene : public pf::Layer {
     void makeMessage1();
     // Runs the event operation "makeEscapeEvent" + name ("404", "401a",
     // "1aChangeBackGround"); false (with a log line) when there is none.
-    bool runEvent(std::string_view name);
-    // Step forms shared by events and dispatch.
-    void lock();    // clear the selection, hide the controls, touch off
-    void unlock();  // touch on, then returning
+    bool runEvent(std::string_view name) override;
+    void lock() override;    // clear the selection, hide the controls, touch off
+    void unlock() override;  // touch on, then returning
 
     // --- touch dispatch ----------------------------------------------------------
     // One pass for a point in design coordinates.
     void dispatchTouch(pf::Vec2 point);
 
-    // --- fields, in declared order (read and written by dispatch and events) -----
-    std::uint8_t mainViewFlag = 1;
-    int animationStep = 0;
-    const char* currentViewName = "bg4-1.png";
-    const char* returnView = "";
+    // --- the frame (frame.h) -------------------------------------------------------
+    void setBackground(const char* picture) override { changeBackGround1(picture); }
+    void fadeBackground(const char* picture) override { makeFadeOutBackGround(picture); }
+    pf::Sprite* backgroundSprite(const char* picture) override;
+    pf::Node* child(int tag) override { return getChildByTag(tag); }
+    const char* currentView() const override { return currentViewName; }
+    const char* returnView() const override { return returnView_; }
+    void setReturnView(const char* view) override { returnView_ = view ? view : ""; }
+    void controlsOn() override { menuButtonAllOn(); }
+    void controlsOff() override { menuButtonAllOff(); }
+    void mainViewArrows() override;
+    void closeUpArrows() override;
+    void setTouch(bool on) override { setTouchEnabled(on); }
+    void clearSelection() override { makeItemSelectedFrameOff(); }
+    void openOverlay(Overlay overlay) override;
+    void post(std::string_view name) override;
+    void after(float delay, const std::string& name, std::function<void()> run) override;
+    void every(float interval, unsigned runs, float delay, const std::string& name,
+               std::function<void()> run) override;
+    bool pending(const std::string& name) const override { return isScheduled(name); }
+    int& animationStep() override { return animationStep_; }
+    puzzles::State& puzzles() override { return puzzles_; }
+    void toStoryScene(int story, bool keepIconAds) override;
 
-    // The puzzles' state (organ, clock, locks), made with the scene.
-    puzzles::State& puzzles() { return puzzles_; }
+    // 1 while a room's main view is shown and the side arrows are the navigation, 0 in a
+    // close-up; decides which arrows come back when the controls are shown again.
+    std::uint8_t mainViewFlag = 1;
+    // The view shown, a string constant of the program (internViewName).
+    const char* currentViewName = "bg4-1.png";
 
   private:
+    int animationStep_ = 0;
+    const char* returnView_ = "";
     puzzles::State puzzles_;
     void registerObservers();
     void makeControls();

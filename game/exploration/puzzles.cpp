@@ -5,6 +5,7 @@
 
 #include "game/exploration/escape1_game_scene.h"
 #include "game/exploration/events_table.h"
+#include "game/exploration/frame.h"
 #include "game/exploration/steps_run.h"
 #include "game/exploration/touch_rules.h"
 #include "game/state/flags.h"
@@ -53,8 +54,8 @@ GameService& items() {
     return *GameService::create();
 }
 
-pf::Sprite* sprite(Escape1GameScene& scene, int tag) {
-    return dynamic_cast<pf::Sprite*>(scene.getChildByTag(tag));
+pf::Sprite* sprite(exploration::Frame& scene, int tag) {
+    return dynamic_cast<pf::Sprite*>(scene.child(tag));
 }
 
 // The current view's name without ".png", for the key pictures.
@@ -66,13 +67,13 @@ std::string_view stem(const char* view) {
 
 // --- the organ ---------------------------------------------------------------------------
 
-void organKey(Escape1GameScene& scene, int k) {
+void organKey(exploration::Frame& scene, int k) {
     scene.puzzles().organ.key = k;
     const std::string picture =
-        std::string(stem(scene.currentViewName)) + "button" + std::to_string(k) + ".png";
-    scene.changeBackGround1(internViewName(picture));
+        std::string(stem(scene.currentView())) + "button" + std::to_string(k) + ".png";
+    scene.setBackground(internViewName(picture));
     pf::Audio::get().playEffect(organKeySound(k));
-    scene.mainViewFlag = 0;
+    scene.closeUpArrows();
     scene.runEvent("404");
 }
 
@@ -86,11 +87,11 @@ const char* organView() {
     return events::organPuzzle().views.back().view;
 }
 
-void organJudge(Escape1GameScene& scene) {
+void organJudge(exploration::Frame& scene) {
     const events::OrganPuzzle& answer = events::organPuzzle();
     Organ& organ = scene.puzzles().organ;
     const char* view = organView();
-    scene.changeBackGround1(view);
+    scene.setBackground(view);
 
     const int notes = static_cast<int>(answer.melody.size());
     const int stage = organ.stage;
@@ -118,7 +119,7 @@ void organJudge(Escape1GameScene& scene) {
 
 // --- the five-button lock ------------------------------------------------------------------
 
-void sequenceButton(Escape1GameScene& scene, int k, int tag) {
+void sequenceButton(exploration::Frame& scene, int k, int tag) {
     const std::string selected = selectedItem();
     if (selected != "item4_12" && selected != "item4_12b") return;
     pf::Audio::get().playEffect("se_riddle305.mp3");
@@ -127,10 +128,10 @@ void sequenceButton(Escape1GameScene& scene, int k, int tag) {
     scene.runEvent("424");
 }
 
-void sequenceJudge(Escape1GameScene& scene) {
+void sequenceJudge(exploration::Frame& scene) {
     const events::SequencePuzzle& answer = events::sequencePuzzle();
     Sequence& lock = scene.puzzles().sequence;
-    if (pf::Node* pressed = scene.getChildByTag(kSequencePressedTagBase + lock.button)) {
+    if (pf::Node* pressed = scene.child(kSequencePressedTagBase + lock.button)) {
         pressed->setOpacity(0);
     }
     const int presses = static_cast<int>(answer.buttons.size());
@@ -155,16 +156,16 @@ void sequenceJudge(Escape1GameScene& scene) {
 
 // A press starts the progress and one judgement a moment later; a press while the judgement is
 // pending only changes what it will judge.
-void pressCheck(Escape1GameScene& scene, int& stage, const char* timer, float delay,
-                void (*judge)(Escape1GameScene&)) {
+void pressCheck(exploration::Frame& scene, int& stage, const char* timer, float delay,
+                void (*judge)(exploration::Frame&)) {
     if (stage == 0) stage = 1;
-    if (scene.isScheduled(timer)) return;
-    scene.schedule([&scene, judge](float) { judge(scene); }, delay, 0, 0, timer);
+    if (scene.pending(timer)) return;
+    scene.after(delay, timer, [&scene, judge] { judge(scene); });
 }
 
 // --- the counter locks ---------------------------------------------------------------------
 
-void counterButton(Escape1GameScene& scene, int lock, int k, int tag) {
+void counterButton(exploration::Frame& scene, int lock, int k, int tag) {
     const CounterLock& p = kCounterLocks[std::size_t(lock)];
     pf::Audio::get().playEffect("se_riddle110.mp3");
     int& c = scene.puzzles().counters(lock)[std::size_t(k - 1)];
@@ -184,7 +185,7 @@ void counterButton(Escape1GameScene& scene, int lock, int k, int tag) {
     scene.runEvent(p.event);
 }
 
-void counterCheck(Escape1GameScene& scene, int event) {
+void counterCheck(exploration::Frame& scene, int event) {
     const events::CounterPuzzle* answer = events::findCounterPuzzle(event);
     if (!answer) return;
     int lock = -1;
@@ -202,9 +203,9 @@ void counterCheck(Escape1GameScene& scene, int event) {
 
 // --- the sockets of spot 7 -----------------------------------------------------------------
 
-void fillSocket(Escape1GameScene& scene, const Socket& s, int tag) {
+void fillSocket(exploration::Frame& scene, const Socket& s, int tag) {
     pf::Audio::get().playEffect("se_riddle127.mp3");
-    scene.makeItemSelectedFrameOff();
+    scene.clearSelection();
     items().lostItemService(s.item);
     store().setBool(s.flag, false);
     pf::Audio::get().playEffect("se_riddle118.mp3");
@@ -212,13 +213,13 @@ void fillSocket(Escape1GameScene& scene, const Socket& s, int tag) {
     scene.runEvent(s.event);
 }
 
-void socket(Escape1GameScene& scene, int k, int tag) {
+void socket(exploration::Frame& scene, int k, int tag) {
     const Socket& s = kSockets[std::size_t(k - 1)];
     if (selectedItem() == s.item) fillSocket(scene, s, tag);
 }
 
 // The medal's socket only answers once the four fragments are in.
-void socket5(Escape1GameScene& scene, int tag) {
+void socket5(exploration::Frame& scene, int tag) {
     for (std::size_t i = 0; i + 1 < std::size(kSockets); ++i) {
         if (flags::get(kSockets[i].flag)) return;
     }
@@ -235,7 +236,7 @@ void socket5(Escape1GameScene& scene, int tag) {
 
 // --- the clock -----------------------------------------------------------------------------
 
-void clockTurn(Escape1GameScene& scene) {
+void clockTurn(exploration::Frame& scene) {
     if (!flags::get("event402a") || flags::number(keys::kStageProgress) != 3) return;
     Clock& clock = scene.puzzles().clock;
     if (clock.clockwise) {
@@ -245,14 +246,14 @@ void clockTurn(Escape1GameScene& scene) {
         clock.angle -= 30;
         clock.hour = clock.hour - 1 < 0 ? 11 : clock.hour - 1;
     }
-    if (pf::Node* hand = scene.getChildByTag(kClockHandTag)) hand->setRotation(clock.angle);
+    if (pf::Node* hand = scene.child(kClockHandTag)) hand->setRotation(clock.angle);
     pf::Audio::get().playEffect("se_riddle101.mp3");
     pf::log("%d時", clock.hour);
     clock.moved = true;
     if (clock.stage == 0) clock.stage = 1;
 }
 
-void clockCheck(Escape1GameScene& scene) {
+void clockCheck(exploration::Frame& scene) {
     const events::ClockPuzzle& answer = events::clockPuzzle();
     Clock& clock = scene.puzzles().clock;
     const int stageCount = static_cast<int>(answer.stages.size());
@@ -283,14 +284,14 @@ void clockCheck(Escape1GameScene& scene) {
     clock.clockwise = true;
     clock.stage = 0;
     clock.moved = false;
-    if (pf::Node* hand = scene.getChildByTag(answer.handTag)) hand->setRotation(0);
+    if (pf::Node* hand = scene.child(answer.handTag)) hand->setRotation(0);
     clock.angle = 0;
     clock.hour = 0;
 }
 
 // --- the chalice ---------------------------------------------------------------------------
 
-void chalice(Escape1GameScene& scene) {
+void chalice(exploration::Frame& scene) {
     if (selectedItem() != "item4_20") return;
     const FlagReader held = [](std::string_view key, bool def) {
         return pf::Store::get().getBool(key, def);
@@ -330,7 +331,7 @@ std::span<int> State::counters(int lock) {
     }
 }
 
-void operate(Escape1GameScene& scene, const steps::Step& step, const Press& press) {
+void operate(exploration::Frame& scene, const steps::Step& step, const Press& press) {
     using steps::Puzzle;
     switch (step.puzzle) {
         case Puzzle::OrganKey:

@@ -10,7 +10,9 @@
 
 #include "game/exploration/steps.h"
 
-class Escape1GameScene;
+namespace exploration {
+class Frame;
+}
 
 namespace puzzles {
 
@@ -83,6 +85,6 @@ struct Press {
 };
 
 // Runs one puzzle operation on the scene.
-void operate(Escape1GameScene& scene, const steps::Step& step, const Press& press);
+void operate(exploration::Frame& scene, const steps::Step& step, const Press& press);
 
 }  // namespace puzzles

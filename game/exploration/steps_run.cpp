@@ -6,8 +6,8 @@
 #include "game/ads/ad_modules.h"
 #include "game/app/scene_flow.h"
 #include "game/exploration/condition.h"
-#include "game/exploration/escape1_game_scene.h"
 #include "game/exploration/events_table.h"
+#include "game/exploration/frame.h"
 #include "game/exploration/navigation_data.h"
 #include "game/state/flags.h"
 #include "game/state/game_service.h"
@@ -25,8 +25,7 @@ namespace steps {
 
 namespace {
 
-constexpr int kTagBackground = Escape1GameScene::kTagBackground;
-constexpr int kZBackground = Escape1GameScene::kZBackground;
+constexpr int kTagBackground = exploration::kBackgroundTag;
 constexpr float kFrameInterval = 1.0f;
 constexpr float kPlacementSeconds = 1.0f;
 
@@ -51,18 +50,6 @@ pf::Vec2 screenCentre() {
     return pf::Vec2(win.width / 2, win.height / 2);
 }
 
-// The background sprite; frame runs make it when the scene has none.
-pf::Sprite* background(Escape1GameScene& scene, const char* picture) {
-    if (auto* sprite = dynamic_cast<pf::Sprite*>(scene.getChildByTag(kTagBackground))) {
-        return sprite;
-    }
-    pf::Sprite* sprite = pf::Sprite::create(picture);
-    if (!sprite) return nullptr;
-    sprite->setPosition(screenCentre());
-    scene.addChild(sprite, kZBackground, kTagBackground);
-    return sprite;
-}
-
 std::string fullName(std::string_view name) {
     if (name.starts_with(events::kEventPrefix)) return std::string(name);
     return events::kEventPrefix + std::string(name);
@@ -75,8 +62,8 @@ std::string popupName(std::string_view key) {
     return notes::kMakeItemPrefix + std::string(key);
 }
 
-void openPopup(Escape1GameScene& scene, std::string_view key) {
-    scene.makeItemFrame();
+void openPopup(exploration::Frame& scene, std::string_view key) {
+    scene.openOverlay(exploration::Overlay::ItemPopup);
     pf::NotificationCenter::get().post(popupName(key));
 }
 
@@ -92,8 +79,8 @@ std::string itemOf(const Step& step) {
     return step.text ? step.text : "";
 }
 
-void after(Escape1GameScene& scene, float seconds, const char* next) {
-    scene.scheduleOnce([&scene, next] { scene.runEvent(next); }, seconds, fullName(next));
+void after(exploration::Frame& scene, float seconds, const char* next) {
+    scene.after(seconds, fullName(next), [&scene, next] { scene.runEvent(next); });
 }
 
 // go / show / to main view lead to a view, or to a named choice of the navigation table.
@@ -102,82 +89,72 @@ const char* target(const Step& step) {
 }
 
 // The current layout out of play, the new picture in.
-void switchTo(Escape1GameScene& scene, const char* view) {
-    scene.hideLayout(scene.currentViewName);
-    scene.changeBackGround1(view);
+void switchTo(exploration::Frame& scene, const char* view) {
+    scene.hideLayout(scene.currentView());
+    scene.setBackground(view);
 }
 
-void message(Escape1GameScene& scene, int n) {
+void message(exploration::Frame& scene, int n) {
     store().setInt(keys::kMessageProgress, n);
-    scene.makeMessage1();
+    scene.openOverlay(exploration::Overlay::Message);
 }
 
 // An examination message shown only the first time.
-void onceMessage(Escape1GameScene& scene, int n) {
+void onceMessage(exploration::Frame& scene, int n) {
     const std::string flag = "message" + std::to_string(n) + "Flag";
     if (!flags::get(flag)) return;
     message(scene, n);
     store().setBool(flag, false);
 }
 
-void storyScene(Escape1GameScene& scene, int n, bool keepIconAds) {
-    scene.setTouchEnabled(false);
-    pf::Audio::get().stopBackgroundMusic();
-    store().setInt(keys::kStoryProgress, n);
-    if (pf::Scene* next = makeScene(SceneId::Novel)) pf::Director::get().replaceScene(next, 1);
-    pf::Director::get().purgeCachedData();
-    if (!keepIconAds) NendIconModule::hideNADIconView();
-}
-
 // --- frame animations -----------------------------------------------------------------------
 
-void frameRun(Escape1GameScene& scene, const Frame& frame) {
+void frameRun(exploration::Frame& scene, const Frame& frame) {
     if (frame.hideFirst) scene.hideLayout(frame.hideFirst);
-    if (pf::Sprite* bg = background(scene, frame.picture)) bg->setTexture(frame.picture);
+    if (pf::Sprite* bg = scene.backgroundSprite(frame.picture)) bg->setTexture(frame.picture);
     if (frame.sound) pf::Audio::get().playEffect(frame.sound);
-    ++scene.animationStep;
+    ++scene.animationStep();
 }
 
-void lastRun(Escape1GameScene& scene, const Animation& animation) {
+void lastRun(exploration::Frame& scene, const Animation& animation) {
     runAll(scene, animation.last);
-    scene.animationStep = 0;
+    scene.animationStep() = 0;
     if (animation.keepViewName) {
-        if (pf::Sprite* bg = background(scene, animation.finalView)) {
+        if (pf::Sprite* bg = scene.backgroundSprite(animation.finalView)) {
             bg->setTexture(animation.finalView);
         }
     } else {
-        background(scene, animation.finalView);
-        scene.changeBackGround1(animation.finalView);
+        scene.backgroundSprite(animation.finalView);
+        scene.setBackground(animation.finalView);
     }
 }
 
-void startFrames(Escape1GameScene& scene, const Animation& animation) {
-    if (scene.animationStep == 0) scene.animationStep = 1;
+void startFrames(exploration::Frame& scene, const Animation& animation) {
+    if (scene.animationStep() == 0) scene.animationStep() = 1;
     scene.lock();
     const auto frameCount = static_cast<unsigned>(animation.frames.size());
     // One run per frame and one for the end; each knows its place from the runs before it.
-    scene.schedule(
-        [&scene, &animation, frameCount, done = 0u](float) mutable {
-            if (done < frameCount) {
-                frameRun(scene, animation.frames[done]);
-            } else {
-                lastRun(scene, animation);
-            }
-            ++done;
-        },
-        kFrameInterval, frameCount, animation.firstDelay,
-        "frames:" + std::string(animation.finalView));
+    scene.every(kFrameInterval, frameCount + 1, animation.firstDelay,
+                "frames:" + std::string(animation.finalView),
+                [&scene, &animation, frameCount, done = 0u]() mutable {
+                    if (done < frameCount) {
+                        frameRun(scene, animation.frames[done]);
+                    } else {
+                        lastRun(scene, animation);
+                    }
+                    ++done;
+                });
 }
 
 // --- the opening and the wine ----------------------------------------------------------------
 
-void openingFrame(Escape1GameScene& scene) {
+void openingFrame(exploration::Frame& scene) {
     for (const events::OpeningFrame& row : events::openingFrames()) {
-        if (row.step != scene.animationStep) continue;
-        scene.makeFadeOutBackGround(row.picture);
-        scene.animationStep = row.nextStep;
+        if (row.step != scene.animationStep()) continue;
+        scene.fadeBackground(row.picture);
+        scene.animationStep() = row.nextStep;
         if (row.zoomFrom > 0) {
-            if (pf::Node* bg = scene.getChildByTag(kTagBackground)) {
+            if (pf::Node* bg = scene.child(kTagBackground)) {
                 bg->setScale(row.zoomFrom);
                 bg->runAction(pf::ScaleTo::create(row.zoomSeconds, 1.0f));
             }
@@ -187,8 +164,8 @@ void openingFrame(Escape1GameScene& scene) {
     }
 }
 
-void backgroundHome(Escape1GameScene& scene) {
-    pf::Node* bg = scene.getChildByTag(kTagBackground);
+void backgroundHome(exploration::Frame& scene) {
+    pf::Node* bg = scene.child(kTagBackground);
     if (!bg) return;
     bg->setScale(1.0f);
     bg->setAnchorPoint(pf::Vec2(0.5f, 0.5f));
@@ -197,7 +174,7 @@ void backgroundHome(Escape1GameScene& scene) {
 
 // Whatever the chalice held, it ends up holding the wine. The flags are read before anything
 // turns, since a turn writes them.
-void pourWine(Escape1GameScene& scene) {
+void pourWine(exploration::Frame& scene) {
     const events::WinePour& pour = events::winePour();
     const bool turnFirst = store().getBool(pour.turnedFirst, false);
     const char* held = pour.firstHeld.back();
@@ -214,10 +191,10 @@ void pourWine(Escape1GameScene& scene) {
 
 }  // namespace
 
-bool decide(Escape1GameScene& scene, const std::vector<Branch>& decision,
+bool decide(exploration::Frame& scene, const std::vector<Branch>& decision,
             const puzzles::Press& press) {
     for (const Branch& b : decision) {
-        if (!rules::holds(b.when, rules::storeState(scene.returnView))) continue;
+        if (!rules::holds(b.when, rules::storeState(scene.returnView()))) continue;
         bool goesOn = b.continues;
         for (const Step& s : b.steps) goesOn = run(scene, s, press) || goesOn;
         return goesOn;
@@ -225,14 +202,14 @@ bool decide(Escape1GameScene& scene, const std::vector<Branch>& decision,
     return false;
 }
 
-void runAll(Escape1GameScene& scene, const Steps& list, const puzzles::Press& press) {
+void runAll(exploration::Frame& scene, const Steps& list, const puzzles::Press& press) {
     for (const Step& step : list) {
         if (step.op == Op::End) break;
         run(scene, step, press);
     }
 }
 
-bool run(Escape1GameScene& scene, const Step& step, const puzzles::Press& press) {
+bool run(exploration::Frame& scene, const Step& step, const puzzles::Press& press) {
     switch (step.op) {
         case Op::End:
             break;
@@ -243,35 +220,31 @@ bool run(Escape1GameScene& scene, const Step& step, const puzzles::Press& press)
             scene.unlock();
             break;
         case Op::TouchOn:
-            scene.setTouchEnabled(true);
+            scene.setTouch(true);
             break;
         case Op::TouchOff:
-            scene.setTouchEnabled(false);
+            scene.setTouch(false);
             break;
         case Op::Returning:
             scene.returning();
             break;
         case Op::ControlsOn:
-            scene.menuButtonAllOn();
+            scene.controlsOn();
             break;
         case Op::ControlsOff:
-            scene.makeItemSelectedFrameOff();
-            scene.menuButtonAllOff();
+            scene.clearSelection();
+            scene.controlsOff();
             break;
         case Op::MainViewArrows:
-            scene.menuButtonBottomArrowOff();
-            scene.menuButtonArrowOn();
-            scene.mainViewFlag = 1;
+            scene.mainViewArrows();
             break;
         case Op::ClearSelection:
-            scene.makeItemSelectedFrameOff();
+            scene.clearSelection();
             break;
         case Op::Go: {
             const char* view = target(step);
             switchTo(scene, view);
-            scene.menuButtonArrowOff();
-            scene.menuButtonBottomArrowOn();
-            scene.mainViewFlag = 0;
+            scene.closeUpArrows();
             scene.showLayout(view);
             break;
         }
@@ -279,9 +252,7 @@ bool run(Escape1GameScene& scene, const Step& step, const puzzles::Press& press)
             const char* view = target(step);
             switchTo(scene, view);
             scene.showLayout(view);
-            scene.menuButtonArrowOn();
-            scene.menuButtonBottomArrowOff();
-            scene.mainViewFlag = 1;
+            scene.mainViewArrows();
             break;
         }
         case Op::Show: {
@@ -291,34 +262,34 @@ bool run(Escape1GameScene& scene, const Step& step, const puzzles::Press& press)
             break;
         }
         case Op::View:
-            scene.changeBackGround1(step.view);
+            scene.setBackground(step.view);
             scene.showLayout(step.view);
             break;
         case Op::Layout:
             scene.showLayout(step.view);
             break;
         case Op::Hide:
-            scene.hideLayout(step.view ? step.view : scene.currentViewName);
+            scene.hideLayout(step.view ? step.view : scene.currentView());
             break;
         case Op::Picture:
-            scene.changeBackGround1(step.view);
+            scene.setBackground(step.view);
             break;
         case Op::Fade:
-            scene.makeFadeOutBackGround(step.view);
+            scene.fadeBackground(step.view);
             break;
         case Op::HideTag:
-            if (pf::Node* child = scene.getChildByTag(step.number)) child->setVisible(false);
+            if (pf::Node* child = scene.child(step.number)) child->setVisible(false);
             break;
         case Op::SetReturnView:
-            scene.returnView = step.view;
+            scene.setReturnView(step.view);
             break;
         case Op::After:
             after(scene, step.seconds, step.next);
             break;
         case Op::Repeat: {
             const char* next = step.next;
-            scene.schedule([&scene, next](float) { scene.runEvent(next); }, step.seconds,
-                           static_cast<unsigned>(step.number - 1), step.delay, fullName(next));
+            scene.every(step.seconds, static_cast<unsigned>(step.number), step.delay,
+                        fullName(next), [&scene, next] { scene.runEvent(next); });
             break;
         }
         case Op::Event:
@@ -327,7 +298,7 @@ bool run(Escape1GameScene& scene, const Step& step, const puzzles::Press& press)
         case Op::Gain:
             items().addItemService(step.text);
             openPopup(scene, step.text);
-            scene.setTouchEnabled(true);
+            scene.setTouch(true);
             break;
         case Op::Add:
             items().addItemService(step.text);
@@ -348,10 +319,10 @@ bool run(Escape1GameScene& scene, const Step& step, const puzzles::Press& press)
             onceMessage(scene, step.number);
             break;
         case Op::OpenMessage:
-            scene.makeMessage1();
+            scene.openOverlay(exploration::Overlay::Message);
             break;
         case Op::StoryScene:
-            storyScene(scene, step.number, step.keepIconAds);
+            scene.toStoryScene(step.number, step.keepIconAds);
             break;
         case Op::Sound:
             pf::Audio::get().playEffect(step.text);
@@ -369,10 +340,10 @@ bool run(Escape1GameScene& scene, const Step& step, const puzzles::Press& press)
             store().setInt(step.text, step.number);
             break;
         case Op::AnimationStep:
-            scene.animationStep = step.number;
+            scene.animationStep() = step.number;
             break;
         case Op::AnimationStart:
-            if (scene.animationStep == 0) scene.animationStep = 1;
+            if (scene.animationStep() == 0) scene.animationStep() = 1;
             break;
         case Op::Frames:
             if (step.frames) startFrames(scene, *step.frames);

@@ -27,7 +27,7 @@ TEST_F(DispatchTest, AContinuingLeafMovesAndActsInOneTap) {
     const pf::Vec2 p = design(0.12f, 0.4f);
     tap(p);
     EXPECT_STREQ(s->currentViewName, "bg4-1-3a-5a.png");
-    EXPECT_STREQ(s->returnView, "bg4-1-3a-3a.png");
+    EXPECT_STREQ(s->returnView(), "bg4-1-3a-3a.png");
     EXPECT_EQ(store().getInt("messageProgress", 0), 415);
     ASSERT_NE(s->getChildByTag(237), nullptr);
     EXPECT_TRUE(s->getChildByTag(237)->getBoundingBox().contains(p));
@@ -134,7 +134,7 @@ TEST_F(DispatchTest, GoShowsTheNewLayoutAndSetsTheReturnView) {
     Escape1GameScene* s = start("bg4-4.png");
     tapTag(145);
     EXPECT_STREQ(s->currentViewName, "bg4-4-1a-1a.png");
-    EXPECT_STREQ(s->returnView, "bg4-4.png");
+    EXPECT_STREQ(s->returnView(), "bg4-4.png");
     EXPECT_TRUE(shown(228));
     EXPECT_FALSE(shown(145));
     EXPECT_EQ(s->getChildByTag(145)->getLocalZOrder(), 3);

@@ -85,7 +85,7 @@ TEST_P(OrganTest, JudgesEachKeyAMomentAfterItsPress) {
     EXPECT_TRUE(played("se_riddle221.mp3"));
     EXPECT_FALSE(store().getBool("event404c", true));
     EXPECT_EQ(store().getInt(keys::kMessageProgress, 0), 421);
-    EXPECT_EQ(scene().animationStep, 0);
+    EXPECT_EQ(scene().animationStep(), 0);
     // No unlock: the passage takes the touches, and its closing carries the story on.
     EXPECT_TRUE(scene().isTouchEnabled());
     EXPECT_EQ(count("初回だよ"), 1);
@@ -339,7 +339,7 @@ TEST_P(CounterTest, RequiredValuesOpenTheLock) {
     std::vector<std::string> expected(c.sounds.begin(), c.sounds.end());
     EXPECT_EQ(effects(), expected);
     EXPECT_TRUE(scene().isTouchEnabled());
-    EXPECT_EQ(scene().animationStep, 0);
+    EXPECT_EQ(scene().animationStep(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, CounterTest,
@@ -407,7 +407,7 @@ TEST_P(ApplesTest, BothApplesInTheirPlacesOpenTheWayToRoomFive) {
     scene().hideLayout("bg4-1-3a-7i.png");  // as the tap does
     clearLog();
     ASSERT_TRUE(scene().runEvent("437"));
-    EXPECT_EQ(scene().animationStep, 1);
+    EXPECT_EQ(scene().animationStep(), 1);
     EXPECT_FALSE(scene().isTouchEnabled());
     EXPECT_EQ(store().getString(keys::kSelectItem, ""), "NULL");
     for (const char* picture : c.frames) {
@@ -418,7 +418,7 @@ TEST_P(ApplesTest, BothApplesInTheirPlacesOpenTheWayToRoomFive) {
     wait(1);
     EXPECT_EQ(backgroundPicture(), "bg4-1-3a-7i.png");
     EXPECT_TRUE(shown(74));
-    EXPECT_EQ(scene().animationStep, 0);
+    EXPECT_EQ(scene().animationStep(), 0);
     EXPECT_TRUE(scene().isTouchEnabled());
     EXPECT_EQ(store().getInt(keys::kMessageProgress, 0), c.passage);
     EXPECT_EQ(store().getBool(keys::kEvent437a, true), !c.solved);

@@ -126,7 +126,7 @@ TEST_P(BackTest, GoesWhereTheCloseUpLeadsBack) {
     scene->menuButtonBottomArrowOn();
     scene->mainViewFlag = 0;
     scene->showLayout(c.closeUp);
-    scene->returnView = c.returnView;
+    scene->setReturnView(c.returnView);
 
     for (const BackStep& step : c.steps) {
         SCOPED_TRACE(step.view);
@@ -139,7 +139,7 @@ TEST_P(BackTest, GoesWhereTheCloseUpLeadsBack) {
                   step.main ? (std::vector<int>{3, 4, 5, 6}) : (std::vector<int>{3, 4, 7}));
         EXPECT_EQ(pf::Audio::get().lastEffect(), "se_button2.mp3");
     }
-    EXPECT_STREQ(scene->returnView, c.returnViewAfter);
+    EXPECT_STREQ(scene->returnView(), c.returnViewAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(

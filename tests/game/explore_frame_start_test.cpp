@@ -80,7 +80,7 @@ TEST_F(FrameTest, ChildrenHaveTheirTagsZAndPlaces) {
     EXPECT_TRUE(scene->isTouchEnabled());
     EXPECT_EQ(scene->getTouchPriority(), 0);
     EXPECT_EQ(scene->mainViewFlag, 1);
-    EXPECT_STREQ(scene->returnView, "");
+    EXPECT_STREQ(scene->returnView(), "");
     EXPECT_EQ(pf::NotificationCenter::get().observerCount(scene), 23u);
 }
 
