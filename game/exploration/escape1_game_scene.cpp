@@ -28,8 +28,6 @@
 namespace {
 
 // Tags and z of the frame's own children.
-constexpr int kTagBackground = Escape1GameScene::kTagBackground;
-constexpr int kZBackground = Escape1GameScene::kZBackground;
 constexpr int kTagSystemMenuButton = 3;
 constexpr int kTagItemBoxButton = 4;
 constexpr int kTagLeftArrow = 5;

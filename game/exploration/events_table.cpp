@@ -289,10 +289,6 @@ constexpr OrganPuzzle kOrgan{kMelody, kOrganViews, "event404c", "se_riddle109.mp
 constexpr int kButtons[] = {1, 4, 2, 5};
 constexpr SequencePuzzle kSequence{kButtons, 161, "bg4-5a-1b.png", "424a", 0.3f};
 
-constexpr int kRiddle1[] = {2, 2, 1};
-constexpr int kRiddle3[] = {5, 1, 3, 4, 9};
-constexpr int kRiddle5[] = {1, 3, 0, 2};
-constexpr int kRiddle6[] = {8, 19, 4, 17, 12, 6};
 // bg4-10-1 is faded in by 401 itself; the two runs bring the next pictures, the second with
 // the zoom back out, and hand over to 1aChangeBackGround.
 const OpeningFrame kOpeningFrames[] = {
