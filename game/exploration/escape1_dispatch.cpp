@@ -16,7 +16,7 @@ class Pass {
         for (const touch::Entry& entry : touch::table()) {
             // Compared afresh for every entry: a continuing leaf that changed the view lets the
             // new view's entry test the same point.
-            if (std::string_view(entry.view) != scene_.currentViewName) continue;
+            if (std::string_view(entry.view) != scene_.currentView()) continue;
             for (const touch::Test& test : entry.tests) {
                 if (!hit(test.tag, point)) continue;
                 if (!steps::decide(scene_, test.decision, {test.k, test.tag})) return;

@@ -188,7 +188,7 @@ bool Escape1GameScene::init() {
     registerObservers();
     for (const char* effect : kPreloads) pf::Audio::get().preloadEffect(effect);
 
-    mainViewFlag = 1;
+    mainViewFlag_ = 1;
     animationStep_ = 0;
     puzzles_ = {};
     currentViewName = internViewName(kFirstView);
@@ -279,7 +279,7 @@ void Escape1GameScene::changeBackGround1(const char* view) {
 void Escape1GameScene::menuButtonAllOff() {
     setShown(this, kTagSystemMenuButton, false);
     setShown(this, kTagItemBoxButton, false);
-    if (mainViewFlag) {
+    if (mainViewFlag_) {
         menuButtonArrowOff();
     } else {
         menuButtonBottomArrowOff();
@@ -290,7 +290,7 @@ void Escape1GameScene::menuButtonAllOff() {
 void Escape1GameScene::menuButtonAllOn() {
     setShown(this, kTagSystemMenuButton, true);
     setShown(this, kTagItemBoxButton, true);
-    if (mainViewFlag) {
+    if (mainViewFlag_) {
         menuButtonArrowOn();
     } else {
         menuButtonBottomArrowOn();
@@ -376,13 +376,13 @@ void Escape1GameScene::post(std::string_view name) {
 void Escape1GameScene::mainViewArrows() {
     menuButtonBottomArrowOff();
     menuButtonArrowOn();
-    mainViewFlag = 1;
+    mainViewFlag_ = 1;
 }
 
 void Escape1GameScene::closeUpArrows() {
     menuButtonArrowOff();
     menuButtonBottomArrowOn();
-    mainViewFlag = 0;
+    mainViewFlag_ = 0;
 }
 
 void Escape1GameScene::after(float delay, const std::string& name, std::function<void()> run) {

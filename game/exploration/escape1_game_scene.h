@@ -109,6 +109,7 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
     void controlsOff() override { menuButtonAllOff(); }
     void mainViewArrows() override;
     void closeUpArrows() override;
+    bool onMainView() const override { return mainViewFlag_ != 0; }
     void setTouch(bool on) override { setTouchEnabled(on); }
     void clearSelection() override { makeItemSelectedFrameOff(); }
     void openOverlay(Overlay overlay) override;
@@ -121,13 +122,12 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
     puzzles::State& puzzles() override { return puzzles_; }
     void toStoryScene(int story, bool keepIconAds) override;
 
-    // 1 while a room's main view is shown and the side arrows are the navigation, 0 in a
-    // close-up; decides which arrows come back when the controls are shown again.
-    std::uint8_t mainViewFlag = 1;
+  private:
     // The view shown, a string constant of the program (internViewName).
     const char* currentViewName = "bg4-1.png";
-
-  private:
+    // 1 while a room's main view is shown and the side arrows are the navigation, 0 in a
+    // close-up; decides which arrows come back when the controls are shown again.
+    std::uint8_t mainViewFlag_ = 1;
     int animationStep_ = 0;
     const char* returnView_ = "";
     puzzles::State puzzles_;

@@ -11,6 +11,7 @@
 #include "game/content/content.h"
 #include "game/content/names.h"
 #include "game/exploration/condition.h"
+#include "game/exploration/puzzles.h"
 #include "game/exploration/views_data.h"
 #include "game/state/item_catalogue.h"
 
@@ -276,7 +277,7 @@ constexpr ClockStage kClockStages[] = {
     {9, true, "OK2"},
     {3, true, "OK3"},
 };
-constexpr ClockPuzzle kClock{kClockStages, 140, "se_riddle109.mp3", "402a"};
+constexpr ClockPuzzle kClock{kClockStages, puzzles::kClockHandTag, "se_riddle109.mp3", "402a"};
 
 constexpr int kMelody[] = {1, 3, 5, 3, 5, 6, 6};
 constexpr OrganView kOrganViews[] = {
@@ -287,7 +288,8 @@ constexpr OrganView kOrganViews[] = {
 constexpr OrganPuzzle kOrgan{kMelody, kOrganViews, "event404c", "se_riddle109.mp3", "404f", 0.3f};
 
 constexpr int kButtons[] = {1, 4, 2, 5};
-constexpr SequencePuzzle kSequence{kButtons, 161, "bg4-5a-1b.png", "424a", 0.3f};
+constexpr SequencePuzzle kSequence{kButtons, puzzles::kSequencePressedTagBase, "bg4-5a-1b.png",
+                                   "424a", 0.3f};
 
 // bg4-10-1 is faded in by 401 itself; the two runs bring the next pictures, the second with
 // the zoom back out, and hand over to 1aChangeBackGround.

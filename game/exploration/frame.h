@@ -62,6 +62,8 @@ class Frame {
     // Side arrows on and back arrow off (a main view), or the other way round (a close-up).
     virtual void mainViewArrows() = 0;
     virtual void closeUpArrows() = 0;
+    // True while the side arrows are the navigation (a main view), false in a close-up.
+    virtual bool onMainView() const = 0;
     virtual void setTouch(bool on) = 0;
     virtual void lock() = 0;    // clear the selection, hide the controls, touch off
     virtual void unlock() = 0;  // touch on, then returning

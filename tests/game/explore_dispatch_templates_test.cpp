@@ -37,10 +37,10 @@ TEST_F(DispatchTest, OrganKeysShowTheirPictureAndPlayTheirNote) {
         ASSERT_NE(s, nullptr);
         tapTag(28 + k);
         EXPECT_EQ(s->puzzles().organ.key, k);
-        EXPECT_EQ(s->currentViewName, organ + "button" + std::to_string(k) + ".png");
+        EXPECT_EQ(s->currentView(), organ + "button" + std::to_string(k) + ".png");
         EXPECT_EQ(pictureOf(2), organ + "button" + std::to_string(k) + ".png");
         EXPECT_EQ(pf::Audio::get().lastEffect(), notes[k - 1]);
-        EXPECT_EQ(s->mainViewFlag, 0);
+        EXPECT_EQ(s->onMainView(), bool(0));
         // The key picture has no rules: a second tap meets nothing.
         const int effects = int(pf::Audio::get().effectCount());
         tapTag(28 + k);
@@ -140,7 +140,7 @@ TEST_F(DispatchTest, EachFragmentFitsOnlyItsOwnSocket) {
         EXPECT_EQ(store().getString("selectItem", ""), "NULL");
         EXPECT_EQ(opacityOf(socket.tag), 255);
         EXPECT_EQ(pf::Audio::get().lastEffect(), "se_riddle118.mp3");
-        EXPECT_STREQ(s->currentViewName, "bg4-1-3a-7e.png");
+        EXPECT_STREQ(s->currentView(), "bg4-1-3a-7e.png");
         pf::Director::get().reset();
         InitUserService::create()->UserFirstInit();
     }

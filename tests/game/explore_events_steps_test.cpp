@@ -265,10 +265,10 @@ TEST_F(StepsTest, StoryTurnToRoomSevenByNotifications) {
     EXPECT_EQ(view(), "bg4-5z.png");
     center.post("makeEscapeEvent404iaChangeBackGround");
     EXPECT_EQ(view(), "bg4-7.png");
-    scene().mainViewFlag = 0;
+    scene().closeUpArrows();
     center.post("Escape1GameSceneMakeEscapeEvent404j");
     EXPECT_EQ(store().getInt(keys::kStageProgress, 0), 2);
-    EXPECT_EQ(scene().mainViewFlag, 1);
+    EXPECT_EQ(scene().onMainView(), bool(1));
     EXPECT_TRUE(shown(5));
     EXPECT_TRUE(shown(6));
     EXPECT_FALSE(shown(7));
