@@ -1,18 +1,17 @@
-// Reads the touch rule table and holds the parameters of its named choices and templates.
+// Reads the touch rule table (content/touch_rules.txt) and checks it against the other tables.
 //
-// Notation, one view entry after another:
+// Notation (docs/content.md), one view entry after another:
 //   VIEW[, VIEW…]                  starts an entry (the picture file without ".png")
 //   VIEW[, VIEW…]: same as OTHER   entries with the tests of an earlier entry
 //     TAGS: DECISION               a test; TAGS is "58", "68, 69" or "29..40"
 //     TAGS: as TAG                 the decision of an earlier test of the same entry
 // A decision is branches separated by "|": "if COND: BODY", "with K[, K…]: BODY" (the selected
 // item is one of them), "else: BODY", or a bare BODY. COND is terms joined by "and" / "or"
-// ("and" binds tighter): "F", "not F", "KEY = N". A BODY is actions separated by ";", where
-// "( DECISION )" is a nested decision and "continue" marks a leaf after which the pass goes on.
+// ("and" binds tighter): "F", "not F", "KEY = N". A BODY is steps (steps.h) separated by ";",
+// where "( DECISION )" is a nested decision and "continue" marks a leaf after which the pass
+// goes on.
 #include "game/exploration/touch_rules.h"
 
-#include <charconv>
-#include <cstdio>
 #include <set>
 
 #include "game/content/content.h"
@@ -25,41 +24,15 @@ namespace touch {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using content::eat;
+using content::trim;
 
-bool eat(std::string_view& s, std::string_view prefix) {
-    if (!s.starts_with(prefix)) return false;
-    s.remove_prefix(prefix.size());
-    return true;
-}
-
-// Splits at `sep` outside parentheses.
 std::vector<std::string_view> splitTop(std::string_view s, char sep) {
-    std::vector<std::string_view> parts;
-    int depth = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '(') ++depth;
-        if (s[i] == ')') --depth;
-        if (s[i] == sep && depth == 0) {
-            parts.push_back(trim(s.substr(start, i - start)));
-            start = i + 1;
-        }
-    }
-    parts.push_back(trim(s.substr(start)));
-    return parts;
+    return content::split(s, sep);
 }
 
 bool number(std::string_view s, int* out) {
-    s = trim(s);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
-    return ec == std::errc() && end == s.data() + s.size();
+    return content::integer(s, out);
 }
 
 class Parser {
@@ -69,21 +42,11 @@ class Parser {
     std::vector<Entry> parse(std::string_view text) {
         std::vector<Entry> entries;
         std::size_t firstOfGroup = 0;  // the entries the current header started
-        int lineNo = 0;
-        while (!text.empty()) {
-            std::size_t nl = text.find('\n');
-            std::string_view line = text.substr(0, nl);
-            text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-            ++lineNo;
-            line_ = lineNo;
-            if (std::size_t hash = line.find('#'); hash != std::string_view::npos) {
-                line = line.substr(0, hash);
-            }
-            if (trim(line).empty()) continue;
-
-            if (line.front() != ' ' && line.front() != '\t') {
+        for (const content::Line& line : content::lines(text)) {
+            line_ = line.number;
+            if (line.indent == 0) {
                 firstOfGroup = entries.size();
-                header(trim(line), entries);
+                header(line.text, entries);
                 continue;
             }
             if (firstOfGroup == entries.size()) {
@@ -91,7 +54,7 @@ class Parser {
                 continue;
             }
             // A test line belongs to every view its header named.
-            std::vector<Test> tests = testLine(trim(line), entries.back());
+            std::vector<Test> tests = testLine(line.text, entries.back());
             for (std::size_t i = firstOfGroup; i < entries.size(); ++i) {
                 entries[i].tests.insert(entries[i].tests.end(), tests.begin(), tests.end());
             }
