@@ -5,6 +5,7 @@
 #include "game/content/content.h"
 #include "game/exploration/events_table.h"
 #include "game/exploration/navigation_data.h"
+#include "game/exploration/puzzles.h"
 #include "game/exploration/touch_rules.h"
 #include "game/exploration/views_data.h"
 #include "game/state/item_catalogue.h"
@@ -24,7 +25,7 @@ struct TableRow {
 
 const TableRow kTables[] = {
     {ItemCatalogue::kFile, &ItemCatalogue::faults, nullptr},
-    {kViewsFile, &viewFaults, nullptr},
+    {kViewsFile, &viewFaults, &puzzles::crossCheck},
     {kNavigationFile, &navigationFaults, nullptr},
     {events::kEventsFile, &events::eventFaults, nullptr},
     {touch::kRulesFile, &touch::tableFaults, &touch::crossCheck},

@@ -11,7 +11,6 @@
 #include "game/content/content.h"
 #include "game/content/names.h"
 #include "game/exploration/condition.h"
-#include "game/exploration/puzzles.h"
 #include "game/exploration/views_data.h"
 #include "game/state/item_catalogue.h"
 
@@ -271,26 +270,6 @@ Step animationStep(int value) {
 
 // --- the puzzles' answers -----------------------------------------------------------------
 
-// 6 clockwise, 9 counter-clockwise, 3 clockwise, each confirmed.
-constexpr ClockStage kClockStages[] = {
-    {6, false, "OK1"},
-    {9, true, "OK2"},
-    {3, true, "OK3"},
-};
-constexpr ClockPuzzle kClock{kClockStages, puzzles::kClockHandTag, "se_riddle109.mp3", "402a"};
-
-constexpr int kMelody[] = {1, 3, 5, 3, 5, 6, 6};
-constexpr OrganView kOrganViews[] = {
-    {true, true, "bg4-1-2a-1a-1a.png"},
-    {true, false, "bg4-1-2a-1a-1b.png"},
-    {false, false, "bg4-1-2a-1a-2a.png"},
-};
-constexpr OrganPuzzle kOrgan{kMelody, kOrganViews, "event404c", "se_riddle109.mp3", "404f", 0.3f};
-
-constexpr int kButtons[] = {1, 4, 2, 5};
-constexpr SequencePuzzle kSequence{kButtons, puzzles::kSequencePressedTagBase, "bg4-5a-1b.png",
-                                   "424a", 0.3f};
-
 // bg4-10-1 is faded in by 401 itself; the two runs bring the next pictures, the second with
 // the zoom back out, and hand over to 1aChangeBackGround.
 const OpeningFrame kOpeningFrames[] = {
@@ -316,15 +295,6 @@ const std::vector<content::Fault>& eventFaults() {
     return table().faults();
 }
 
-const ClockPuzzle& clockPuzzle() {
-    return kClock;
-}
-const OrganPuzzle& organPuzzle() {
-    return kOrgan;
-}
-const SequencePuzzle& sequencePuzzle() {
-    return kSequence;
-}
 std::span<const CounterPuzzle> counterPuzzles() {
     return table().data().counters;
 }

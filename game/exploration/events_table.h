@@ -34,44 +34,7 @@ struct EventRow {
     Steps steps;
 };
 
-// --- the puzzles --------------------------------------------------------------------------
-
-// Clock dial (402): the hour each confirmed stage needs and the direction of the next turns.
-struct ClockStage {
-    int hour;
-    bool clockwiseAfter;
-    const char* rightLog;  // written while every stage so far was right
-};
-struct ClockPuzzle {
-    std::span<const ClockStage> stages;
-    int handTag;
-    const char* confirmSound;
-    const char* solved;  // the event run on the right combination
-};
-
-// Organ (404): the melody, and which organ view is in use by the two flags.
-struct OrganView {
-    bool event404b;
-    bool event404a;  // read only when event404b is true
-    const char* view;
-};
-struct OrganPuzzle {
-    std::span<const int> melody;
-    std::span<const OrganView> views;
-    const char* openFlag;  // true until the organ has been opened once
-    const char* sound;
-    const char* solved;
-    float judgeDelay;
-};
-
-// Five-button lock (424).
-struct SequencePuzzle {
-    std::span<const int> buttons;
-    int pressedTagBase;  // the pressed sprite of button k is this + k
-    const char* view;
-    const char* solved;
-    float judgeDelay;
-};
+// --- the counter locks' answers and the opening ----------------------------------------------
 
 // Counter locks (405, 416, 433, 438): the required value of every counter, in button order.
 enum class Counters : std::uint8_t { Riddle1, Riddle3, Riddle5, Riddle6 };
@@ -105,9 +68,6 @@ const EventRow* findEvent(std::string_view fullName);
 // What was wrong in events.txt; empty when it read cleanly.
 const std::vector<content::Fault>& eventFaults();
 
-const ClockPuzzle& clockPuzzle();
-const OrganPuzzle& organPuzzle();
-const SequencePuzzle& sequencePuzzle();
 std::span<const CounterPuzzle> counterPuzzles();
 const CounterPuzzle* findCounterPuzzle(int event);
 std::span<const OpeningFrame> openingFrames();

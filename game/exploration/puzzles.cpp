@@ -3,11 +3,14 @@
 
 #include <string>
 
+#include "game/content/content.h"
+#include "game/content/names.h"
 #include "game/exploration/escape1_game_scene.h"
 #include "game/exploration/events_table.h"
 #include "game/exploration/frame.h"
 #include "game/exploration/steps_run.h"
 #include "game/exploration/touch_rules.h"
+#include "game/exploration/views_data.h"
 #include "game/state/flags.h"
 #include "game/state/game_service.h"
 #include "game/state/keys.h"
@@ -37,6 +40,26 @@ constexpr Socket kSockets[] = {
     {"item4_13", "event411button3", "411"},  {"item4_6", "event411button4", "411"},
     {"item4_16", "event411button5", "411b"},
 };
+
+// 6 clockwise, 9 counter-clockwise, 3 clockwise, each confirmed.
+constexpr ClockStage kClockStages[] = {
+    {6, false, "OK1"},
+    {9, true, "OK2"},
+    {3, true, "OK3"},
+};
+constexpr ClockPuzzle kClock{kClockStages, kClockHandTag, "se_riddle109.mp3", "402a"};
+
+constexpr int kMelody[] = {1, 3, 5, 3, 5, 6, 6};
+constexpr OrganView kOrganViews[] = {
+    {true, true, "bg4-1-2a-1a-1a.png"},
+    {true, false, "bg4-1-2a-1a-1b.png"},
+    {false, false, "bg4-1-2a-1a-2a.png"},
+};
+constexpr OrganPuzzle kOrgan{kMelody, kOrganViews, "event404c", "se_riddle109.mp3", "404f", 0.3f};
+
+constexpr int kButtons[] = {1, 4, 2, 5};
+constexpr SequencePuzzle kSequence{kButtons, kSequencePressedTagBase, "bg4-5a-1b.png", "424a",
+                                   0.3f};
 
 // Timers of the two checks that judge a press a moment after it.
 constexpr char kOrganTimer[] = "makeEscapeEvent404check";
@@ -79,16 +102,16 @@ void organKey(exploration::Frame& scene, int k) {
 
 // Which organ view is in play, by the flags of the two things done at it.
 const char* organView() {
-    for (const events::OrganView& row : events::organPuzzle().views) {
+    for (const OrganView& row : organPuzzle().views) {
         if (flags::get("event404b") != row.event404b) continue;
         if (row.event404b && flags::get("event404a") != row.event404a) continue;
         return row.view;
     }
-    return events::organPuzzle().views.back().view;
+    return organPuzzle().views.back().view;
 }
 
 void organJudge(exploration::Frame& scene) {
-    const events::OrganPuzzle& answer = events::organPuzzle();
+    const OrganPuzzle& answer = organPuzzle();
     Organ& organ = scene.puzzles().organ;
     const char* view = organView();
     scene.setBackground(view);
@@ -129,7 +152,7 @@ void sequenceButton(exploration::Frame& scene, int k, int tag) {
 }
 
 void sequenceJudge(exploration::Frame& scene) {
-    const events::SequencePuzzle& answer = events::sequencePuzzle();
+    const SequencePuzzle& answer = sequencePuzzle();
     Sequence& lock = scene.puzzles().sequence;
     if (pf::Node* pressed = scene.child(kSequencePressedTagBase + lock.button)) {
         pressed->setOpacity(0);
@@ -254,11 +277,11 @@ void clockTurn(exploration::Frame& scene) {
 }
 
 void clockCheck(exploration::Frame& scene) {
-    const events::ClockPuzzle& answer = events::clockPuzzle();
+    const ClockPuzzle& answer = clockPuzzle();
     Clock& clock = scene.puzzles().clock;
     const int stageCount = static_cast<int>(answer.stages.size());
     if (clock.stage < 1 || clock.stage > stageCount) return;
-    const events::ClockStage& stage = answer.stages[clock.stage - 1];
+    const ClockStage& stage = answer.stages[clock.stage - 1];
     const bool right = clock.hour == stage.hour;
 
     if (clock.stage < stageCount) {
@@ -304,6 +327,46 @@ void chalice(exploration::Frame& scene) {
 }
 
 }  // namespace
+
+const ClockPuzzle& clockPuzzle() {
+    return kClock;
+}
+const OrganPuzzle& organPuzzle() {
+    return kOrgan;
+}
+const SequencePuzzle& sequencePuzzle() {
+    return kSequence;
+}
+
+void crossCheck(content::Faults& faults) {
+    auto has = [&](const char* view, int tag, ElementKind kind, const std::string& what) {
+        for (const LayoutElement& e : layoutOf(view)) {
+            if (e.tag == tag && e.kind == kind) return;
+        }
+        faults.add(0, what + " (tag " + std::to_string(tag) + ") is not in the layout of " + view);
+    };
+    constexpr char kClockView[] = "bg4-3-3a-2a-1a.png";
+    has(kClockView, kClockHandTag, ElementKind::Picture, "the clock hand");
+    has(kClockView, kClockConfirmTag, ElementKind::Picture, "the clock's confirm button");
+    has(kClockView, kClockTurnTag, ElementKind::Picture, "the clock's turn button");
+    for (int k = 1; k <= 5; ++k) {
+        has(kSequence.view, kSequencePressedTagBase + k, ElementKind::Picture,
+            "button " + std::to_string(k) + " of the five-button lock");
+    }
+    for (const CounterLock& lock : kCounterLocks) {
+        for (int k = 0; k < lock.buttons; ++k) {
+            has(lock.view, lock.firstTag + k, ElementKind::Picture,
+                std::string(lock.name) + " counter " + std::to_string(k + 1));
+        }
+    }
+    for (const OrganView& v : kOrganViews) {
+        if (!findView(v.view)) faults.add(0, std::string("no organ view ") + v.view);
+    }
+    for (const Socket& s : kSockets) {
+        if (!content::isItem(s.item)) faults.add(0, std::string("unknown item ") + s.item);
+        if (!content::keyType(s.flag)) faults.add(0, std::string("unknown flag ") + s.flag);
+    }
+}
 
 std::span<const CounterLock> counterLocks() {
     return kCounterLocks;
@@ -359,12 +422,12 @@ void operate(exploration::Frame& scene, const steps::Step& step, const Press& pr
             clockCheck(scene);
             break;
         case Puzzle::OrganCheck:
-            pressCheck(scene, scene.puzzles().organ.stage, kOrganTimer,
-                       events::organPuzzle().judgeDelay, &organJudge);
+            pressCheck(scene, scene.puzzles().organ.stage, kOrganTimer, organPuzzle().judgeDelay,
+                       &organJudge);
             break;
         case Puzzle::SequenceCheck:
             pressCheck(scene, scene.puzzles().sequence.stage, kSequenceTimer,
-                       events::sequencePuzzle().judgeDelay, &sequenceJudge);
+                       sequencePuzzle().judgeDelay, &sequenceJudge);
             break;
         case Puzzle::CounterCheck:
             counterCheck(scene, step.number);

@@ -10,6 +10,10 @@
 
 #include "game/exploration/steps.h"
 
+namespace content {
+class Faults;
+}
+
 namespace exploration {
 class Frame;
 }
@@ -62,6 +66,49 @@ struct Socket {
 // Sockets 1 … 5 of the spot 7 fixture (tags 68 … 72).
 std::span<const Socket> sockets();
 
+// --- the answers ------------------------------------------------------------------------
+
+// Clock dial (402): the hour each confirmed stage needs and the direction of the next turns.
+struct ClockStage {
+    int hour;
+    bool clockwiseAfter;
+    const char* rightLog;  // written while every stage so far was right
+};
+struct ClockPuzzle {
+    std::span<const ClockStage> stages;
+    int handTag;
+    const char* confirmSound;
+    const char* solved;  // the event run on the right combination
+};
+
+// Organ (404): the melody, and which organ view is in use by the two flags.
+struct OrganView {
+    bool event404b;
+    bool event404a;  // read only when event404b is true
+    const char* view;
+};
+struct OrganPuzzle {
+    std::span<const int> melody;
+    std::span<const OrganView> views;
+    const char* openFlag;  // true until the organ has been opened once
+    const char* sound;
+    const char* solved;
+    float judgeDelay;
+};
+
+// Five-button lock (424).
+struct SequencePuzzle {
+    std::span<const int> buttons;
+    int pressedTagBase;  // the pressed sprite of button k is this + k
+    const char* view;
+    const char* solved;
+    float judgeDelay;
+};
+
+const ClockPuzzle& clockPuzzle();
+const OrganPuzzle& organPuzzle();
+const SequencePuzzle& sequencePuzzle();
+
 // Organ key k (1 … 12) plays its note.
 std::string_view organKeySound(int k);
 
@@ -83,6 +130,10 @@ struct Press {
     int k = 0;
     int tag = 0;
 };
+
+// Checks the puzzles against the views: every tag they drive is in its view's layout, and the
+// items and flags they name exist. Faults are of views.txt as a whole (line 0).
+void crossCheck(content::Faults& faults);
 
 // Runs one puzzle operation on the scene.
 void operate(exploration::Frame& scene, const steps::Step& step, const Press& press);

@@ -55,6 +55,7 @@ struct BrokenRow {
     const char* row;
     const char* broken;
     const char* problem;
+    bool wholeFile = false;  // a cross-check names the file alone (line 0)
 };
 
 const BrokenRow kBrokenRows[] = {
@@ -79,6 +80,9 @@ const BrokenRow kBrokenRows[] = {
      "unknown view bg4-1-2a-9"},
     {"items.txt", "item4_1: 100, 300", "item4_1: 100, 301 | a | b",
      "the button tag is the entry tag + 200"},
+    {"views.txt", "    140: picture",
+     "    143: picture bg1-3-3a-2a-1a_item1 0.03 x 0.33 at 0.5, 0.51",
+     "the clock hand (tag 140) is not in the layout of bg4-3-3a-2a-1a.png", true},
 };
 
 TEST(ContentFiles, ABrokenRowStopsTheStartNamingItsFileAndLine) {
@@ -101,7 +105,7 @@ TEST(ContentFiles, ABrokenRowStopsTheStartNamingItsFileAndLine) {
         const std::vector<content::Fault> faults = content::checkAll();
         bool found = false;
         for (const content::Fault& f : faults) {
-            if (f.file == c.file && f.line == line &&
+            if (f.file == c.file && f.line == (c.wholeFile ? 0 : line) &&
                 f.message.find(c.problem) != std::string::npos) {
                 found = true;
             }

@@ -91,10 +91,10 @@ TEST(AssetPackTables, HoldsEveryPictureAndSoundOfTheStoryEvents) {
         names.insert(f.picture);
         collect(f.then, names);
     }
-    for (const events::OrganView& v : events::organPuzzle().views) names.insert(v.view);
-    names.insert(events::organPuzzle().sound);
-    names.insert(events::clockPuzzle().confirmSound);
-    names.insert(events::sequencePuzzle().view);
+    for (const puzzles::OrganView& v : puzzles::organPuzzle().views) names.insert(v.view);
+    names.insert(puzzles::organPuzzle().sound);
+    names.insert(puzzles::clockPuzzle().confirmSound);
+    names.insert(puzzles::sequencePuzzle().view);
     EXPECT_GT(names.size(), 120u);
     expectInPack(names);
 }
