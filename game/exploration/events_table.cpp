@@ -11,6 +11,7 @@
 #include "game/content/content.h"
 #include "game/content/names.h"
 #include "game/exploration/condition.h"
+#include "game/exploration/puzzles.h"
 #include "game/exploration/views_data.h"
 #include "game/state/item_catalogue.h"
 
@@ -128,28 +129,20 @@ class Reader {
 
     void counters(std::string_view head, std::string_view body) {
         const std::size_t eq = head.find('=');
-        CounterPuzzle p{0, Counters::Riddle1, {}, {}};
+        CounterPuzzle p{0, -1, {}, {}};
         if (eq == std::string_view::npos || !content::integer(head.substr(0, eq), &p.event)) {
             fault("expected counters EVENT = V1, V2, …: STEPS");
             return;
         }
-        constexpr struct {
-            int event;
-            Counters which;
-            std::size_t count;
-        } kLocks[] = {{405, Counters::Riddle1, 3},
-                      {416, Counters::Riddle3, 5},
-                      {433, Counters::Riddle5, 4},
-                      {438, Counters::Riddle6, 6}};
+        // The lock is the one whose buttons start this event.
         std::size_t count = 0;
-        bool found = false;
-        for (const auto& lock : kLocks) {
-            if (lock.event != p.event) continue;
-            p.counters = lock.which;
-            count = lock.count;
-            found = true;
+        const auto locks = puzzles::counterLocks();
+        for (std::size_t i = 0; i < locks.size(); ++i) {
+            if (std::to_string(p.event) != locks[i].event) continue;
+            p.lock = int(i);
+            count = std::size_t(locks[i].buttons);
         }
-        if (!found) {
+        if (p.lock < 0) {
             fault("no counter lock checks event " + std::to_string(p.event));
             return;
         }

@@ -37,10 +37,9 @@ struct EventRow {
 // --- the counter locks' answers and the opening ----------------------------------------------
 
 // Counter locks (405, 416, 433, 438): the required value of every counter, in button order.
-enum class Counters : std::uint8_t { Riddle1, Riddle3, Riddle5, Riddle6 };
 struct CounterPuzzle {
     int event;
-    Counters counters;
+    int lock;  // the counter lock it checks: an index into puzzles::counterLocks()
     std::span<const int> required;
     Steps solved;
 };

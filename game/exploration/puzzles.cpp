@@ -211,12 +211,7 @@ void counterButton(exploration::Frame& scene, int lock, int k, int tag) {
 void counterCheck(exploration::Frame& scene, int event) {
     const events::CounterPuzzle* answer = events::findCounterPuzzle(event);
     if (!answer) return;
-    int lock = -1;
-    for (std::size_t i = 0; i < std::size(kCounterLocks); ++i) {
-        if (std::to_string(event) == kCounterLocks[i].event) lock = int(i);
-    }
-    if (lock < 0) return;
-    const std::span<const int> values = scene.puzzles().counters(lock);
+    const std::span<const int> values = scene.puzzles().counters(answer->lock);
     if (values.size() != answer->required.size()) return;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i] != answer->required[i]) return;
