@@ -125,11 +125,7 @@ struct State {
     std::span<int> counters(int lock);
 };
 
-// A press on a puzzle hotspot: its place k in the rule's tag list and its tag.
-struct Press {
-    int k = 0;
-    int tag = 0;
-};
+using Press = steps::Press;
 
 // Checks the puzzles against the views: every tag they drive is in its view's layout, and the
 // items and flags they name exist. Faults are of views.txt as a whole (line 0).

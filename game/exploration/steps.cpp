@@ -11,89 +11,6 @@ namespace steps {
 
 namespace {
 
-enum class Arg : std::uint8_t {
-    None,
-    Target,     // a view or a named choice "[spot 1-3]"
-    View,       // a view with a layout
-    OptView,    // a view, or nothing for the current one
-    Picture,    // any picture of the pack
-    Number,     // an integer
-    Story,      // N [keeping icon ads]
-    Event,      // an event, run at once
-    After,      // T EVENT
-    Repeat,     // N every T first D EVENT
-    Item,       // an item key
-    Sound,      // a sound, without ".mp3"
-    Text,       // the rest of the step
-    Frames,     // a frames block of the event table
-    Placement,  // K flag F then EVENT; K may be [chalice] or [wine]
-    Counter,    // a counter lock by name ("riddle1")
-};
-
-// The vocabulary: the words that start a step, what follows them, and the operation. Longer
-// words come before shorter ones they begin with ("hide tag" before "hide").
-struct Word {
-    std::string_view words;
-    Op op;
-    Arg arg;
-    Puzzle puzzle = Puzzle::OrganKey;
-};
-constexpr Word kWords[] = {
-    {"lock", Op::Lock, Arg::None},
-    {"unlock", Op::Unlock, Arg::None},
-    {"touch on", Op::TouchOn, Arg::None},
-    {"touch off", Op::TouchOff, Arg::None},
-    {"returning", Op::Returning, Arg::None},
-    {"controls on", Op::ControlsOn, Arg::None},
-    {"controls off", Op::ControlsOff, Arg::None},
-    {"main view arrows", Op::MainViewArrows, Arg::None},
-    {"clear selection", Op::ClearSelection, Arg::None},
-    {"go ", Op::Go, Arg::Target},
-    {"to main view ", Op::ToMainView, Arg::Target},
-    {"show ", Op::Show, Arg::Target},
-    {"view ", Op::View, Arg::View},
-    {"layout ", Op::Layout, Arg::View},
-    {"hide tag ", Op::HideTag, Arg::Number},
-    {"hide", Op::Hide, Arg::OptView},
-    {"picture ", Op::Picture, Arg::Picture},
-    {"fade ", Op::Fade, Arg::Picture},
-    {"return view := ", Op::SetReturnView, Arg::View},
-    {"after ", Op::After, Arg::After},
-    {"repeat ", Op::Repeat, Arg::Repeat},
-    {"event ", Op::Event, Arg::Event},
-    {"gain ", Op::Gain, Arg::Item},
-    {"add ", Op::Add, Arg::Item},
-    {"remove ", Op::Remove, Arg::Item},
-    {"transform ", Op::Transform, Arg::Item},
-    {"popup ", Op::Popup, Arg::Item},
-    {"once message ", Op::OnceMessage, Arg::Number},
-    {"message ", Op::Message, Arg::Number},
-    {"open message", Op::OpenMessage, Arg::None},
-    {"story scene ", Op::StoryScene, Arg::Story},
-    {"sound ", Op::Sound, Arg::Sound},
-    {"stop music", Op::StopMusic, Arg::None},
-    {"log ", Op::Log, Arg::Text},
-    {"animation step := ", Op::AnimationStep, Arg::Number},
-    {"animation start", Op::AnimationStart, Arg::None},
-    {"frames ", Op::Frames, Arg::Frames},
-    {"place ", Op::Place, Arg::Placement},
-    {"take ", Op::Take, Arg::Placement},
-    {"organ key", Op::Puzzle, Arg::None, Puzzle::OrganKey},
-    {"counter check ", Op::Puzzle, Arg::Number, Puzzle::CounterCheck},
-    {"counter ", Op::Puzzle, Arg::Counter, Puzzle::CounterButton},
-    {"sequence button", Op::Puzzle, Arg::None, Puzzle::SequenceButton},
-    {"socket 5", Op::Puzzle, Arg::None, Puzzle::Socket5},
-    {"socket", Op::Puzzle, Arg::None, Puzzle::Socket},
-    {"clock turn", Op::Puzzle, Arg::None, Puzzle::ClockTurn},
-    {"chalice", Op::Puzzle, Arg::None, Puzzle::Chalice},
-    {"clock check", Op::Puzzle, Arg::None, Puzzle::ClockCheck},
-    {"organ check", Op::Puzzle, Arg::None, Puzzle::OrganCheck},
-    {"sequence check", Op::Puzzle, Arg::None, Puzzle::SequenceCheck},
-    {"opening frame", Op::Puzzle, Arg::None, Puzzle::OpeningFrame},
-    {"background home", Op::Puzzle, Arg::None, Puzzle::BackgroundHome},
-    {"pour wine", Op::Puzzle, Arg::None, Puzzle::PourWine},
-};
-
 constexpr std::string_view kArgWords[] = {
     "",
     "VIEW|[CHOICE]",
@@ -129,7 +46,8 @@ class Reader {
             out->nested = readDecision(s.substr(1, s.size() - 2), ctx_);
             return true;
         }
-        for (const Word& w : kWords) {
+        for (const Operation& w : operations()) {
+            if (w.arg == Arg::Assign || w.arg == Arg::Nested || w.words.empty()) continue;
             std::string_view rest = s;
             if (w.arg == Arg::None ? rest != w.words : !content::eat(rest, w.words)) continue;
             // "hide" alone or "hide VIEW"; not "hideX".
@@ -300,6 +218,9 @@ class Reader {
                     ok = fault("unknown flag " + std::string(key));
                 return event(s.substr(then + 6), &out->next) && ok;
             }
+            case Arg::Assign:
+            case Arg::Nested:
+                return false;  // not forms that start with words
             case Arg::Counter:
                 for (std::size_t i = 0; i < std::size(kCounterLocks); ++i) {
                     if (s == kCounterLocks[i]) {
@@ -383,14 +304,17 @@ std::vector<Branch> readDecision(std::string_view text, ReadContext& ctx) {
 
 std::vector<std::string> vocabulary() {
     std::vector<std::string> out;
-    for (const Word& w : kWords) {
-        std::string line(content::trim(w.words));
+    for (const Operation& w : operations()) {
         const std::string_view arg = kArgWords[static_cast<int>(w.arg)];
+        if (w.arg == Arg::Assign || w.arg == Arg::Nested) {
+            out.emplace_back(arg);
+            continue;
+        }
+        if (w.words.empty()) continue;
+        std::string line(content::trim(w.words));
         if (!arg.empty()) line += " " + std::string(arg);
         out.push_back(line);
     }
-    out.push_back("KEY := true|false|N");
-    out.push_back("( DECISION )");
     return out;
 }
 

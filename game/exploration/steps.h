@@ -1,7 +1,8 @@
 // The one step language of the exploration tables. A touch rule's decision and a story event's
-// row are both lists of steps, written in the same words and read through one vocabulary table
-// (name, arguments, and the operation the interpreter runs), in the way script interpreters keep
-// their opcode tables. The interpreter is steps_run.cpp; the words are listed in docs/content.md.
+// row are both lists of steps, written in the same words. One table of operations (words,
+// arguments, handler; operations(), kept in steps_run.cpp) serves the reader here and the
+// interpreter, the way script interpreters keep their opcode tables. The words are listed in
+// docs/content.md.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@
 
 namespace content {
 class Faults;
+}
+namespace exploration {
+class Frame;
 }
 
 namespace steps {
@@ -90,6 +94,12 @@ enum class Puzzle : std::uint8_t {
     PourWine,        // the chalice takes the wine, whatever it held
 };
 
+// A press on a puzzle hotspot: its place k in the rule's tag list and its tag.
+struct Press {
+    int k = 0;
+    int tag = 0;
+};
+
 // Items named by what the player holds rather than by key.
 enum class ItemChoice : std::uint8_t { Key, Chalice, Wine };
 
@@ -139,6 +149,44 @@ struct Animation {
     // The final picture is shown but the current view name stays what it was.
     bool keepViewName = false;
 };
+
+// --- the table of operations ---------------------------------------------------------------
+
+// What follows an operation's words.
+enum class Arg : std::uint8_t {
+    None,
+    Target,     // a view or a named choice "[spot 1-3]"
+    View,       // a view with a layout
+    OptView,    // a view, or nothing for the current one
+    Picture,    // any picture of the pack
+    Number,     // an integer
+    Story,      // N [keeping icon ads]
+    Event,      // an event, run at once
+    After,      // T EVENT
+    Repeat,     // N every T first D EVENT
+    Item,       // an item key
+    Sound,      // a sound, without ".mp3"
+    Text,       // the rest of the step
+    Frames,     // a frames block of the event table
+    Placement,  // K flag F then EVENT; K may be [chalice] or [wine]
+    Counter,    // a counter lock by name ("riddle1")
+    Assign,     // KEY := VALUE (the words are the separator)
+    Nested,     // ( DECISION )
+};
+
+// One operation: the words that start it (the reader), what follows them, and what it does
+// (the interpreter). Longer words come before shorter ones they begin with.
+struct Operation {
+    std::string_view words;
+    Op op;
+    Arg arg;
+    Puzzle puzzle;  // which puzzle operation, for the rows of Op::Puzzle
+    // Runs the step; true when it is a decision whose leaf lets a touch pass go on.
+    bool (*run)(exploration::Frame& frame, const Step& step, const Press& press);
+};
+
+// Every operation of the language, in the order the reader tries them (steps_run.cpp).
+std::span<const Operation> operations();
 
 // --- reading -------------------------------------------------------------------------------
 

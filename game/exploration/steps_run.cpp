@@ -189,7 +189,380 @@ void pourWine(exploration::Frame& scene) {
     openPopup(scene, pour.popup);
 }
 
+// --- the operations --------------------------------------------------------------------------
+
+bool opEnd([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+           const Press&) {
+    return false;
+}
+
+bool opLock([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+            const Press&) {
+    scene.lock();
+    return false;
+}
+
+bool opUnlock([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+              const Press&) {
+    scene.unlock();
+    return false;
+}
+
+bool opTouchOn([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+               const Press&) {
+    scene.setTouch(true);
+    return false;
+}
+
+bool opTouchOff([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                const Press&) {
+    scene.setTouch(false);
+    return false;
+}
+
+bool opReturning([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                 const Press&) {
+    scene.returning();
+    return false;
+}
+
+bool opControlsOn([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                  const Press&) {
+    scene.controlsOn();
+    return false;
+}
+
+bool opControlsOff([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                   const Press&) {
+    scene.clearSelection();
+    scene.controlsOff();
+    return false;
+}
+
+bool opMainViewArrows([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                      const Press&) {
+    scene.mainViewArrows();
+    return false;
+}
+
+bool opClearSelection([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                      const Press&) {
+    scene.clearSelection();
+    return false;
+}
+
+bool opGo([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+          const Press&) {
+    const char* view = target(step);
+    switchTo(scene, view);
+    scene.closeUpArrows();
+    scene.showLayout(view);
+    return false;
+}
+
+bool opToMainView([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                  const Press&) {
+    const char* view = target(step);
+    switchTo(scene, view);
+    scene.showLayout(view);
+    scene.mainViewArrows();
+    return false;
+}
+
+bool opShow([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+            const Press&) {
+    const char* view = target(step);
+    switchTo(scene, view);
+    scene.showLayout(view);
+    return false;
+}
+
+bool opView([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+            const Press&) {
+    scene.setBackground(step.view);
+    scene.showLayout(step.view);
+    return false;
+}
+
+bool opLayout([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+              const Press&) {
+    scene.showLayout(step.view);
+    return false;
+}
+
+bool opHide([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+            const Press&) {
+    scene.hideLayout(step.view ? step.view : scene.currentView());
+    return false;
+}
+
+bool opHideTag([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+               const Press&) {
+    if (pf::Node* child = scene.child(step.number)) child->setVisible(false);
+    return false;
+}
+
+bool opPicture([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+               const Press&) {
+    scene.setBackground(step.view);
+    return false;
+}
+
+bool opFade([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+            const Press&) {
+    scene.fadeBackground(step.view);
+    return false;
+}
+
+bool opSetReturnView([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                     const Press&) {
+    scene.setReturnView(step.view);
+    return false;
+}
+
+bool opAfter([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+             const Press&) {
+    after(scene, step.seconds, step.next);
+    return false;
+}
+
+bool opRepeat([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+              const Press&) {
+    const char* next = step.next;
+    scene.every(step.seconds, static_cast<unsigned>(step.number), step.delay, fullName(next),
+                [&scene, next] { scene.runEvent(next); });
+    return false;
+}
+
+bool opEvent([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+             const Press&) {
+    scene.runEvent(step.text);
+    return false;
+}
+
+bool opGain([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+            const Press&) {
+    items().addItemService(step.text);
+    openPopup(scene, step.text);
+    scene.setTouch(true);
+    return false;
+}
+
+bool opAdd([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+           const Press&) {
+    items().addItemService(step.text);
+    return false;
+}
+
+bool opRemove([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+              const Press&) {
+    items().lostItemService(step.text);
+    return false;
+}
+
+bool opTransform([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                 const Press&) {
+    items().changeItemService(step.text);
+    return false;
+}
+
+bool opPopup([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+             const Press&) {
+    openPopup(scene, step.text);
+    return false;
+}
+
+bool opOnceMessage([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                   const Press&) {
+    onceMessage(scene, step.number);
+    return false;
+}
+
+bool opMessage([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+               const Press&) {
+    message(scene, step.number);
+    return false;
+}
+
+bool opOpenMessage([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                   const Press&) {
+    scene.openOverlay(exploration::Overlay::Message);
+    return false;
+}
+
+bool opStoryScene([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                  const Press&) {
+    scene.toStoryScene(step.number, step.keepIconAds);
+    return false;
+}
+
+bool opSound([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+             const Press&) {
+    pf::Audio::get().playEffect(step.text);
+    return false;
+}
+
+bool opStopMusic([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                 const Press&) {
+    pf::Audio::get().stopBackgroundMusic();
+    return false;
+}
+
+bool opLog([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+           const Press&) {
+    pf::log("%s", step.text);
+    return false;
+}
+
+bool opAnimationStep([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                     const Press&) {
+    scene.animationStep() = step.number;
+    return false;
+}
+
+bool opAnimationStart([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                      const Press&) {
+    if (scene.animationStep() == 0) scene.animationStep() = 1;
+    return false;
+}
+
+bool opFrames([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+              const Press&) {
+    if (step.frames) startFrames(scene, *step.frames);
+    return false;
+}
+
+bool opPlace([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+             const Press&) {
+    items().lostItemService(itemOf(step));
+    store().setBool(step.text2, false);
+    scene.lock();
+    after(scene, kPlacementSeconds, step.next);
+    return false;
+}
+
+bool opTake([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+            const Press&) {
+    items().addItemService(itemOf(step));
+    store().setBool(step.text2, true);
+    scene.lock();
+    after(scene, kPlacementSeconds, step.next);
+    return false;
+}
+
+bool opSetFlag([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+               const Press&) {
+    store().setBool(step.text, step.number != 0);
+    return false;
+}
+
+bool opSetInt([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+              const Press&) {
+    store().setInt(step.text, step.number);
+    return false;
+}
+
+bool opDecide(exploration::Frame& scene, const Step& step, const Press& press) {
+    return decide(scene, step.nested, press);
+}
+
+bool opPuzzle(exploration::Frame& scene, const Step& step, const Press& press) {
+    switch (step.puzzle) {
+        case Puzzle::OpeningFrame:
+            openingFrame(scene);
+            break;
+        case Puzzle::BackgroundHome:
+            backgroundHome(scene);
+            break;
+        case Puzzle::PourWine:
+            pourWine(scene);
+            break;
+        default:
+            puzzles::operate(scene, step, press);
+            break;
+    }
+    return false;
+}
+
+// The language: every operation with its words, what follows them and its handler. The reader
+// tries the rows in order; the interpreter runs a step by its operation's handler.
+const Operation kOperations[] = {
+    {"lock", Op::Lock, Arg::None, Puzzle::OrganKey, &opLock},
+    {"unlock", Op::Unlock, Arg::None, Puzzle::OrganKey, &opUnlock},
+    {"touch on", Op::TouchOn, Arg::None, Puzzle::OrganKey, &opTouchOn},
+    {"touch off", Op::TouchOff, Arg::None, Puzzle::OrganKey, &opTouchOff},
+    {"returning", Op::Returning, Arg::None, Puzzle::OrganKey, &opReturning},
+    {"controls on", Op::ControlsOn, Arg::None, Puzzle::OrganKey, &opControlsOn},
+    {"controls off", Op::ControlsOff, Arg::None, Puzzle::OrganKey, &opControlsOff},
+    {"main view arrows", Op::MainViewArrows, Arg::None, Puzzle::OrganKey, &opMainViewArrows},
+    {"clear selection", Op::ClearSelection, Arg::None, Puzzle::OrganKey, &opClearSelection},
+    {"go ", Op::Go, Arg::Target, Puzzle::OrganKey, &opGo},
+    {"to main view ", Op::ToMainView, Arg::Target, Puzzle::OrganKey, &opToMainView},
+    {"show ", Op::Show, Arg::Target, Puzzle::OrganKey, &opShow},
+    {"view ", Op::View, Arg::View, Puzzle::OrganKey, &opView},
+    {"layout ", Op::Layout, Arg::View, Puzzle::OrganKey, &opLayout},
+    {"hide tag ", Op::HideTag, Arg::Number, Puzzle::OrganKey, &opHideTag},
+    {"hide", Op::Hide, Arg::OptView, Puzzle::OrganKey, &opHide},
+    {"picture ", Op::Picture, Arg::Picture, Puzzle::OrganKey, &opPicture},
+    {"fade ", Op::Fade, Arg::Picture, Puzzle::OrganKey, &opFade},
+    {"return view := ", Op::SetReturnView, Arg::View, Puzzle::OrganKey, &opSetReturnView},
+    {"after ", Op::After, Arg::After, Puzzle::OrganKey, &opAfter},
+    {"repeat ", Op::Repeat, Arg::Repeat, Puzzle::OrganKey, &opRepeat},
+    {"event ", Op::Event, Arg::Event, Puzzle::OrganKey, &opEvent},
+    {"gain ", Op::Gain, Arg::Item, Puzzle::OrganKey, &opGain},
+    {"add ", Op::Add, Arg::Item, Puzzle::OrganKey, &opAdd},
+    {"remove ", Op::Remove, Arg::Item, Puzzle::OrganKey, &opRemove},
+    {"transform ", Op::Transform, Arg::Item, Puzzle::OrganKey, &opTransform},
+    {"popup ", Op::Popup, Arg::Item, Puzzle::OrganKey, &opPopup},
+    {"once message ", Op::OnceMessage, Arg::Number, Puzzle::OrganKey, &opOnceMessage},
+    {"message ", Op::Message, Arg::Number, Puzzle::OrganKey, &opMessage},
+    {"open message", Op::OpenMessage, Arg::None, Puzzle::OrganKey, &opOpenMessage},
+    {"story scene ", Op::StoryScene, Arg::Story, Puzzle::OrganKey, &opStoryScene},
+    {"sound ", Op::Sound, Arg::Sound, Puzzle::OrganKey, &opSound},
+    {"stop music", Op::StopMusic, Arg::None, Puzzle::OrganKey, &opStopMusic},
+    {"log ", Op::Log, Arg::Text, Puzzle::OrganKey, &opLog},
+    {"animation step := ", Op::AnimationStep, Arg::Number, Puzzle::OrganKey, &opAnimationStep},
+    {"animation start", Op::AnimationStart, Arg::None, Puzzle::OrganKey, &opAnimationStart},
+    {"frames ", Op::Frames, Arg::Frames, Puzzle::OrganKey, &opFrames},
+    {"place ", Op::Place, Arg::Placement, Puzzle::OrganKey, &opPlace},
+    {"take ", Op::Take, Arg::Placement, Puzzle::OrganKey, &opTake},
+    {"organ key", Op::Puzzle, Arg::None, Puzzle::OrganKey, &opPuzzle},
+    {"counter check ", Op::Puzzle, Arg::Number, Puzzle::CounterCheck, &opPuzzle},
+    {"counter ", Op::Puzzle, Arg::Counter, Puzzle::CounterButton, &opPuzzle},
+    {"sequence button", Op::Puzzle, Arg::None, Puzzle::SequenceButton, &opPuzzle},
+    {"socket 5", Op::Puzzle, Arg::None, Puzzle::Socket5, &opPuzzle},
+    {"socket", Op::Puzzle, Arg::None, Puzzle::Socket, &opPuzzle},
+    {"clock turn", Op::Puzzle, Arg::None, Puzzle::ClockTurn, &opPuzzle},
+    {"chalice", Op::Puzzle, Arg::None, Puzzle::Chalice, &opPuzzle},
+    {"clock check", Op::Puzzle, Arg::None, Puzzle::ClockCheck, &opPuzzle},
+    {"organ check", Op::Puzzle, Arg::None, Puzzle::OrganCheck, &opPuzzle},
+    {"sequence check", Op::Puzzle, Arg::None, Puzzle::SequenceCheck, &opPuzzle},
+    {"opening frame", Op::Puzzle, Arg::None, Puzzle::OpeningFrame, &opPuzzle},
+    {"background home", Op::Puzzle, Arg::None, Puzzle::BackgroundHome, &opPuzzle},
+    {"pour wine", Op::Puzzle, Arg::None, Puzzle::PourWine, &opPuzzle},
+    {":=", Op::SetFlag, Arg::Assign, Puzzle::OrganKey, &opSetFlag},
+    {":=", Op::SetInt, Arg::Assign, Puzzle::OrganKey, &opSetInt},
+    {"(", Op::Decide, Arg::Nested, Puzzle::OrganKey, &opDecide},
+    {"", Op::End, Arg::None, Puzzle::OrganKey, &opEnd},
+};
+
+// The handler of each operation, found once from the table.
+struct Handlers {
+    bool (*byOp[static_cast<int>(Op::Puzzle) + 1])(exploration::Frame&, const Step&,
+                                                   const Press&) = {};
+    Handlers() {
+        for (const Operation& o : kOperations) {
+            auto& slot = byOp[static_cast<int>(o.op)];
+            if (!slot) slot = o.run;
+        }
+    }
+};
+
 }  // namespace
+
+std::span<const Operation> operations() {
+    return kOperations;
+}
 
 bool decide(exploration::Frame& scene, const std::vector<Branch>& decision,
             const puzzles::Press& press) {
@@ -210,176 +583,9 @@ void runAll(exploration::Frame& scene, const Steps& list, const puzzles::Press& 
 }
 
 bool run(exploration::Frame& scene, const Step& step, const puzzles::Press& press) {
-    switch (step.op) {
-        case Op::End:
-            break;
-        case Op::Lock:
-            scene.lock();
-            break;
-        case Op::Unlock:
-            scene.unlock();
-            break;
-        case Op::TouchOn:
-            scene.setTouch(true);
-            break;
-        case Op::TouchOff:
-            scene.setTouch(false);
-            break;
-        case Op::Returning:
-            scene.returning();
-            break;
-        case Op::ControlsOn:
-            scene.controlsOn();
-            break;
-        case Op::ControlsOff:
-            scene.clearSelection();
-            scene.controlsOff();
-            break;
-        case Op::MainViewArrows:
-            scene.mainViewArrows();
-            break;
-        case Op::ClearSelection:
-            scene.clearSelection();
-            break;
-        case Op::Go: {
-            const char* view = target(step);
-            switchTo(scene, view);
-            scene.closeUpArrows();
-            scene.showLayout(view);
-            break;
-        }
-        case Op::ToMainView: {
-            const char* view = target(step);
-            switchTo(scene, view);
-            scene.showLayout(view);
-            scene.mainViewArrows();
-            break;
-        }
-        case Op::Show: {
-            const char* view = target(step);
-            switchTo(scene, view);
-            scene.showLayout(view);
-            break;
-        }
-        case Op::View:
-            scene.setBackground(step.view);
-            scene.showLayout(step.view);
-            break;
-        case Op::Layout:
-            scene.showLayout(step.view);
-            break;
-        case Op::Hide:
-            scene.hideLayout(step.view ? step.view : scene.currentView());
-            break;
-        case Op::Picture:
-            scene.setBackground(step.view);
-            break;
-        case Op::Fade:
-            scene.fadeBackground(step.view);
-            break;
-        case Op::HideTag:
-            if (pf::Node* child = scene.child(step.number)) child->setVisible(false);
-            break;
-        case Op::SetReturnView:
-            scene.setReturnView(step.view);
-            break;
-        case Op::After:
-            after(scene, step.seconds, step.next);
-            break;
-        case Op::Repeat: {
-            const char* next = step.next;
-            scene.every(step.seconds, static_cast<unsigned>(step.number), step.delay,
-                        fullName(next), [&scene, next] { scene.runEvent(next); });
-            break;
-        }
-        case Op::Event:
-            scene.runEvent(step.text);
-            break;
-        case Op::Gain:
-            items().addItemService(step.text);
-            openPopup(scene, step.text);
-            scene.setTouch(true);
-            break;
-        case Op::Add:
-            items().addItemService(step.text);
-            break;
-        case Op::Remove:
-            items().lostItemService(step.text);
-            break;
-        case Op::Transform:
-            items().changeItemService(step.text);
-            break;
-        case Op::Popup:
-            openPopup(scene, step.text);
-            break;
-        case Op::Message:
-            message(scene, step.number);
-            break;
-        case Op::OnceMessage:
-            onceMessage(scene, step.number);
-            break;
-        case Op::OpenMessage:
-            scene.openOverlay(exploration::Overlay::Message);
-            break;
-        case Op::StoryScene:
-            scene.toStoryScene(step.number, step.keepIconAds);
-            break;
-        case Op::Sound:
-            pf::Audio::get().playEffect(step.text);
-            break;
-        case Op::StopMusic:
-            pf::Audio::get().stopBackgroundMusic();
-            break;
-        case Op::Log:
-            pf::log("%s", step.text);
-            break;
-        case Op::SetFlag:
-            store().setBool(step.text, step.number != 0);
-            break;
-        case Op::SetInt:
-            store().setInt(step.text, step.number);
-            break;
-        case Op::AnimationStep:
-            scene.animationStep() = step.number;
-            break;
-        case Op::AnimationStart:
-            if (scene.animationStep() == 0) scene.animationStep() = 1;
-            break;
-        case Op::Frames:
-            if (step.frames) startFrames(scene, *step.frames);
-            break;
-        case Op::Place:
-            items().lostItemService(itemOf(step));
-            store().setBool(step.text2, false);
-            scene.lock();
-            after(scene, kPlacementSeconds, step.next);
-            break;
-        case Op::Take:
-            items().addItemService(itemOf(step));
-            store().setBool(step.text2, true);
-            scene.lock();
-            after(scene, kPlacementSeconds, step.next);
-            break;
-        case Op::Decide:
-            return decide(scene, step.nested, press);
-        case Op::Puzzle:
-            switch (step.puzzle) {
-                case Puzzle::OpeningFrame:
-                    openingFrame(scene);
-                    break;
-                case Puzzle::BackgroundHome:
-                    backgroundHome(scene);
-                    break;
-                case Puzzle::PourWine:
-                    pourWine(scene);
-                    break;
-                default:
-                    puzzles::operate(scene, step, press);
-                    break;
-            }
-            break;
-    }
-    return false;
+    static const Handlers handlers;
+    const auto handler = handlers.byOp[static_cast<int>(step.op)];
+    return handler ? handler(scene, step, press) : false;
 }
 
 }  // namespace steps

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "game/content/content.h"
+#include "game/exploration/steps.h"
 
 namespace {
 
@@ -116,6 +118,25 @@ TEST(ContentFiles, ABrokenRowStopsTheStartNamingItsFileAndLine) {
         std::filesystem::remove(dir / c.file);
     }
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The language's table: every operation has words or a form, and a handler.
+TEST(StepLanguage, EveryOperationHasARowAndAHandler) {
+    for (int op = 0; op <= static_cast<int>(steps::Op::Puzzle); ++op) {
+        bool found = false;
+        for (const steps::Operation& o : steps::operations()) {
+            if (static_cast<int>(o.op) == op && o.run) found = true;
+        }
+        EXPECT_TRUE(found) << "operation " << op;
+    }
+    // The docs list the words the reader takes.
+    const auto words = steps::vocabulary();
+    EXPECT_NE(std::find(words.begin(), words.end(), "after T EVENT"), words.end());
+    EXPECT_NE(std::find(words.begin(), words.end(), "go VIEW|[CHOICE]"), words.end());
 }
 
 }  // namespace
