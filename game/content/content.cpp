@@ -1,6 +1,7 @@
 // Where content files are read from, the notation's line reader and the fault text.
 #include "game/content/content.h"
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <fstream>
@@ -162,6 +163,28 @@ bool isName(std::string_view s) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                         (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!ok) return false;
+    }
+    return true;
+}
+
+bool checkText(std::string_view text, Faults& faults, int line) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\n') {
+            ++i;
+            continue;
+        }
+        if (text.substr(i).starts_with("[r]")) {
+            i += 3;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (size != 3 || i + size > text.size()) {
+            faults.add(line, "\"" + std::string(text.substr(i, std::min(size, text.size() - i))) +
+                                 "\" is not a full-width character");
+            return false;
+        }
+        i += size;
     }
     return true;
 }

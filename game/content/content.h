@@ -81,6 +81,11 @@ bool decimal(std::string_view s, float* out);
 // Letters, digits, "_" and "-": a key, an item, a view or an event name.
 bool isName(std::string_view s);
 
+// A text the player reads: every character takes three bytes in UTF-8 (the text animation and
+// the layouts count them so), line breaks and the "[r]" marker aside. Reports the first
+// character that does not, on `line`; true when the text passes.
+bool checkText(std::string_view text, Faults& faults, int line);
+
 // --- tables read from files --------------------------------------------------------------------
 
 // Bumped by setDirectory: tables read before are read again on their next use.

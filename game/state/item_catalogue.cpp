@@ -54,8 +54,14 @@ void readItems(std::string_view text, std::vector<ItemEntry>& items, content::Fa
             faults.add(n, "a second row for " + std::string(key));
             continue;
         }
-        e.acquisition = content::keep(unescape(fields[1]));
-        e.description = content::keep(unescape(fields[2]));
+        const std::string acquisition = unescape(fields[1]);
+        const std::string description = unescape(fields[2]);
+        if (!content::checkText(acquisition, faults, n) ||
+            !content::checkText(description, faults, n)) {
+            continue;
+        }
+        e.acquisition = content::keep(acquisition);
+        e.description = content::keep(description);
         items.push_back(e);
     }
 }

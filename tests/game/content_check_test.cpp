@@ -82,6 +82,8 @@ const BrokenRow kBrokenRows[] = {
      "unknown view bg4-1-2a-9"},
     {"items.txt", "item4_1: 100, 300", "item4_1: 100, 301 | a | b",
      "the button tag is the entry tag + 200"},
+    {"items.txt", "item4_2: 101, 301", "item4_2: 101, 301 | a spoon | 匙",
+     "\"a\" is not a full-width"},
     {"views.txt", "    140: picture",
      "    143: picture bg1-3-3a-2a-1a_item1 0.03 x 0.33 at 0.5, 0.51",
      "the clock hand (tag 140) is not in the layout of bg4-3-3a-2a-1a.png", true},
