@@ -6,6 +6,7 @@
 // game/content/tables.cpp: a new content file is a file under content/ plus one row there.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -135,6 +136,16 @@ class Loaded {
 };
 
 // --- the check ---------------------------------------------------------------------------------
+
+// Every step of the touch rules and the story events, nested ones too, with the file and line
+// it is written on: for the cross-checks of other tables (the passages a "message N" names).
+}  // namespace content
+namespace steps {
+struct Step;
+}
+namespace content {
+void forEachStep(
+    const std::function<void(const steps::Step& step, const char* file, int line)>& fn);
 
 // Reads every table (from the directory when one is set) and cross-checks them: every fault of
 // every file, in file order. Empty when all is well.

@@ -33,6 +33,33 @@ const TableRow kTables[] = {
 
 }  // namespace
 
+namespace {
+
+void walk(const steps::Steps& list, const char* file, int line,
+          const std::function<void(const steps::Step&, const char*, int)>& fn) {
+    for (const steps::Step& s : list) {
+        fn(s, file, line);
+        for (const steps::Branch& b : s.nested) walk(b.steps, file, line, fn);
+    }
+}
+
+}  // namespace
+
+void forEachStep(
+    const std::function<void(const steps::Step& step, const char* file, int line)>& fn) {
+    for (const touch::Entry& e : touch::table()) {
+        for (const touch::Test& t : e.tests) {
+            for (const steps::Branch& b : t.decision) walk(b.steps, touch::kRulesFile, t.line, fn);
+        }
+    }
+    for (const events::EventRow& row : events::eventTable()) {
+        walk(row.steps, events::kEventsFile, row.line, fn);
+    }
+    for (const events::CounterPuzzle& p : events::counterPuzzles()) {
+        walk(p.solved, events::kEventsFile, 0, fn);
+    }
+}
+
 std::vector<Fault> checkAll() {
     std::vector<Fault> all;
     for (const TableRow& row : kTables) {

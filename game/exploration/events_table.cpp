@@ -121,7 +121,7 @@ class Reader {
             fault("a second row for event " + std::string(name));
             return;
         }
-        EventRow row{content::keep(full), {}};
+        EventRow row{content::keep(full), {}, line_};
         steps(body, &row.steps);
         ev_.byName.emplace(full, ev_.rows.size());
         ev_.rows.push_back(std::move(row));

@@ -32,6 +32,7 @@ using ItemChoice = steps::ItemChoice;
 struct EventRow {
     const char* name;  // "makeEscapeEvent404f"
     Steps steps;
+    int line = 0;  // in events.txt
 };
 
 // --- the counter locks' answers and the opening ----------------------------------------------

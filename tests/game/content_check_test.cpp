@@ -126,6 +126,18 @@ TEST(ContentFiles, ABrokenRowStopsTheStartNamingItsFileAndLine) {
 
 namespace {
 
+// Other tables' checks walk every step with its file and line.
+TEST(StepLanguage, EveryStepOfTheTablesIsWalkedWithItsLine) {
+    int messages = 0;
+    bool lines = true;
+    content::forEachStep([&](const steps::Step& s, const char* file, int line) {
+        if (s.op == steps::Op::Message) ++messages;
+        if (std::string_view(file) == "touch_rules.txt" && line <= 0) lines = false;
+    });
+    EXPECT_GT(messages, 40);
+    EXPECT_TRUE(lines);
+}
+
 // The language's table: every operation has words or a form, and a handler.
 TEST(StepLanguage, EveryOperationHasARowAndAHandler) {
     for (int op = 0; op <= static_cast<int>(steps::Op::Puzzle); ++op) {
