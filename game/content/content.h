@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+namespace steps {
+struct Step;
+}
+
 namespace content {
 
 // --- where the files come from ------------------------------------------------------------
@@ -139,11 +143,6 @@ class Loaded {
 
 // Every step of the touch rules and the story events, nested ones too, with the file and line
 // it is written on: for the cross-checks of other tables (the passages a "message N" names).
-}  // namespace content
-namespace steps {
-struct Step;
-}
-namespace content {
 void forEachStep(
     const std::function<void(const steps::Step& step, const char* file, int line)>& fn);
 
