@@ -28,7 +28,11 @@ constexpr std::string_view kArgWords[] = {
     "NAME",
     "ITEM flag FLAG then EVENT",
     "LOCK",
+    "KEY := true|false|N",
+    "( DECISION )",
 };
+static_assert(std::size(kArgWords) == static_cast<std::size_t>(Arg::Nested) + 1,
+              "one word for every kind of argument");
 
 // The counter locks a "counter NAME" step may name; the index is the step's number.
 constexpr std::string_view kCounterLocks[] = {"riddle1", "riddle5", "riddle6", "riddle3"};
