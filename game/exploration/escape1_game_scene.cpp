@@ -114,12 +114,43 @@ using Overlay = Escape1GameScene::Overlay;
 
 // The overlays the scene opens, with their tags and z.
 constexpr Escape1GameScene::OverlaySlot kOverlays[] = {
-    {Overlay::SystemMenu, "MenuGame1Layer", 8, 15, nullptr},
-    {Overlay::ItemBox, "MenuGame2Layer", 9, 15, nullptr},
-    {Overlay::Help, "HelpLayer", 12, 15, nullptr},
-    {Overlay::Message, "Escape1NovelLayer", 15, 17, nullptr},
-    {Overlay::ItemPopup, "ItemStatusLayer", 23, 16,
-     []() -> pf::Layer* { return ItemStatusLayer::create(); }},
+    {.id = Overlay::SystemMenu, .name = "MenuGame1Layer", .tag = 8, .z = 15},
+    {.id = Overlay::ItemBox,
+     .name = "MenuGame2Layer",
+     .tag = 9,
+     .z = 15,
+     .reuse = true,
+     .madeLog = "新規レイヤー追加",
+     .shownLog = "再度レイヤー追加",
+     .logAfter = true,
+     .reopenNote = notes::kItemBoxReturnLayer,
+     .clearsSelection = true},
+    {.id = Overlay::Help,
+     .name = "HelpLayer",
+     .tag = 12,
+     .z = 15,
+     .reuse = true,
+     .touchOnFirst = true,
+     .madeLog = "新規レイヤー追加",
+     .shownLog = "再度レイヤー追加"},
+    {.id = Overlay::Message,
+     .name = "Escape1NovelLayer",
+     .tag = 15,
+     .z = 17,
+     .reuse = true,
+     .touchOnFirst = true,
+     .madeLog = "初回だよ",
+     .shownLog = "2回目だよ",
+     .reopenNote = notes::kNovelReturnMessage,
+     .hidesControls = false},
+    {.id = Overlay::ItemPopup,
+     .name = "ItemStatusLayer",
+     .tag = 23,
+     .z = 16,
+     .make = []() -> pf::Layer* { return ItemStatusLayer::create(); },
+     .reuse = true,
+     .madeLog = "初回だよ",
+     .shownLog = "2回目だよ"},
 };
 
 bool storeFlag(std::string_view key, bool def) {
@@ -311,60 +342,24 @@ void Escape1GameScene::makeHelpLayer() {
     openOverlay(Overlay::Help);
 }
 
-// Each overlay: shown again when it is still a child (hidden), else made anew; then the
-// controls and the icon ads make way for it.
+// Every overlay opens the same way, by its row: shown again when a hidden one is still a child
+// (and its reopen note posted, so it rebuilds), else made anew; then the controls and the icon
+// ads make way for it.
 void Escape1GameScene::openOverlay(Overlay overlay) {
     const OverlaySlot& row = overlaySlot(overlay);
-    pf::Node* existing = getChildByTag(row.tag);
-    switch (overlay) {
-        case Overlay::SystemMenu:
-            if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
-            break;
-        case Overlay::ItemBox:
-            if (existing) {
-                // Still here, hidden: it rebuilds its contents for what changed since.
-                existing->setVisible(true);
-                pf::log("再度レイヤー追加");
-                post(notes::kItemBoxReturnLayer);
-            } else {
-                if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
-                pf::log("新規レイヤー追加");
-            }
-            // Opening the item box clears the selection.
-            makeItemSelectedFrameOff();
-            break;
-        case Overlay::Help:
-            setTouchEnabled(true);
-            if (existing) {
-                pf::log("再度レイヤー追加");
-                existing->setVisible(true);
-            } else {
-                pf::log("新規レイヤー追加");
-                if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
-            }
-            break;
-        case Overlay::ItemPopup:
-            if (existing) {
-                pf::log("2回目だよ");
-                existing->setVisible(true);
-            } else {
-                pf::log("初回だよ");
-                if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
-            }
-            break;
-        case Overlay::Message:
-            // The message layer takes the touches itself; the controls stay as they are.
-            setTouchEnabled(true);
-            if (existing) {
-                pf::log("2回目だよ");
-                existing->setVisible(true);
-                post(notes::kNovelReturnMessage);
-            } else {
-                pf::log("初回だよ");
-                if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
-            }
-            return;
+    if (row.touchOnFirst) setTouchEnabled(true);
+    pf::Node* existing = row.reuse ? getChildByTag(row.tag) : nullptr;
+    const char* line = existing ? row.shownLog : row.madeLog;
+    if (line && !row.logAfter) pf::log("%s", line);
+    if (existing) {
+        existing->setVisible(true);
+    } else if (pf::Layer* layer = makeOverlay(row.id)) {
+        addChild(layer, row.z, row.tag);
     }
+    if (line && row.logAfter) pf::log("%s", line);
+    if (existing && row.reopenNote) post(row.reopenNote);
+    if (row.clearsSelection) makeItemSelectedFrameOff();
+    if (!row.hidesControls) return;
     hideIconAds();
     menuButtonAllOff();
 }

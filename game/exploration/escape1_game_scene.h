@@ -63,15 +63,24 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
     // --- children shared by the scene's parts ------------------------------------
     static constexpr int kTagBackground = exploration::kBackgroundTag;
     static constexpr int kZBackground = exploration::kBackgroundZ;
-    // The overlay layers, each at its own tag and z, made through one table. make is null while
-    // the overlay's class is not in this build; the scene then logs and carries on without it.
+    // The overlay layers, each one row of a table: its tag and z, how it is made, and how it
+    // opens (openOverlay). make is null while the overlay's class is not in this build; the
+    // scene then logs and carries on without it. A new overlay is an Overlay value and a row.
     using Overlay = exploration::Overlay;
     struct OverlaySlot {
         Overlay id;
         const char* name;
         int tag;
         int z;
-        pf::Layer* (*make)();
+        pf::Layer* (*make)() = nullptr;
+        bool reuse = false;                // a hidden one still there is shown again
+        bool touchOnFirst = false;         // the scene's touch goes on before it opens
+        const char* madeLog = nullptr;     // logged when it is made ...
+        const char* shownLog = nullptr;    // ... and when a hidden one is shown again
+        bool logAfter = false;             // the line follows the opening rather than leads it
+        const char* reopenNote = nullptr;  // posted when a hidden one is shown again
+        bool clearsSelection = false;      // opening it clears the item selection
+        bool hidesControls = true;         // the controls and the icon ads make way for it
     };
     static const OverlaySlot& overlaySlot(Overlay id);
     // A new overlay layer, or null (with a log line) when there is none in this build.
