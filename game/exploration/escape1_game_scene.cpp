@@ -273,7 +273,7 @@ void Escape1GameScene::makeControls() {
 }
 
 void Escape1GameScene::chooseStartingView() {
-    if (storeInt(keys::kStoryProgress, 0) == kOpeningStory) {
+    if (flags::number(keys::kStoryProgress) == kOpeningStory) {
         // The opening sequence fades the first pictures in over a blank backdrop and shows the
         // controls itself when it ends; the music waits for the story.
         currentViewName = internViewName(kOpeningBackdrop);
