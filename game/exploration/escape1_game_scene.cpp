@@ -188,15 +188,6 @@ void showIconAds() {
 
 }  // namespace
 
-const char* internViewName(std::string_view name) {
-    // Views keep the table's own constant; other names live as long as the process.
-    if (const ViewRow* view = findView(name)) return view->name;
-    static std::set<std::string, std::less<>> names;
-    auto it = names.find(name);
-    if (it == names.end()) it = names.emplace(name).first;
-    return it->c_str();
-}
-
 // --- creation ------------------------------------------------------------------------------
 
 Escape1GameScene* Escape1GameScene::create() {

@@ -13,16 +13,13 @@
 
 #include "game/exploration/frame.h"
 #include "game/exploration/puzzles.h"
+#include "game/exploration/views_data.h"
 #include "platform/layer.h"
 
 namespace pf {
 class Scene;
 class Sprite;
 }  // namespace pf
-
-// A view or picture name kept as a program constant: the scene's current view and return view
-// only ever point at such strings. Interns names that are formed at run time (key pictures).
-const char* internViewName(std::string_view name);
 
 class Escape1GameScene : public pf::Layer, public exploration::Frame {
   public:

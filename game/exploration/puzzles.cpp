@@ -5,7 +5,6 @@
 
 #include "game/content/content.h"
 #include "game/content/names.h"
-#include "game/exploration/escape1_game_scene.h"
 #include "game/exploration/events_table.h"
 #include "game/exploration/frame.h"
 #include "game/exploration/steps_run.h"

@@ -234,6 +234,11 @@ const ViewRow* findView(std::string_view name) {
     return it == all.byName.end() ? nullptr : &all.rows[it->second];
 }
 
+const char* internViewName(std::string_view name) {
+    if (const ViewRow* view = findView(name)) return view->name;
+    return content::keep(name);
+}
+
 std::span<const LayoutElement> layoutOf(std::string_view name) {
     const ViewRow* v = findView(name);
     return v ? v->layout : std::span<const LayoutElement>{};

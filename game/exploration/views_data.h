@@ -77,6 +77,11 @@ const std::vector<content::Fault>& viewFaults();
 // The returned name is a string constant that the scene may keep as its current view.
 const ViewRow* findView(std::string_view name);
 
+// A view or picture name kept as a program constant: the scene's current view and return view
+// only ever point at such strings. Views keep the table's own name; names formed at run time
+// (key pictures) are kept for the life of the process.
+const char* internViewName(std::string_view name);
+
 // The layout of a view; empty for views without one.
 std::span<const LayoutElement> layoutOf(std::string_view name);
 
