@@ -9,9 +9,11 @@
 //      children enter, so its own menus (the controls) are asked before the picture.
 //   3. ready: after the transition the first touch reaches dispatch; a new game's opening
 //      sequence has already started from create, on the scene's timers.
-//   4. overlays: openOverlay adds the overlay (or shows the one still there, hidden), hides the
-//      controls and the icon ads; the overlay claims every touch while shown and reports back
-//      by posting notes::kReturning (or the event it starts), which shows the controls again.
+//   4. overlays: openOverlay adds the overlay (or shows the one still there, hidden, and posts
+//      its reopen note) and, as its row in the scene's overlay table says, hides the controls
+//      and the icon ads (all but the message layer). The overlay claims every touch while shown
+//      (priority -128, swallowing) and reports back by posting notes::kReturning, or the event
+//      it starts, which shows the controls again. It never holds a pointer to the frame.
 //   5. exit for good: observers and timers go with the scene; an overlay still open goes too.
 #pragma once
 
