@@ -62,17 +62,14 @@ inline Escape1GameScene* startGame() {
 
 // From the current view to another, the way the touch rules do it.
 inline void goTo(Escape1GameScene* game, const char* view, bool mainView) {
-    game->hideLayout(game->currentViewName);
-    game->changeBackGround1(view);
+    game->hideLayout(game->currentView());
+    game->setBackground(view);
     game->showLayout(view);
     if (mainView) {
-        game->menuButtonBottomArrowOff();
-        game->menuButtonArrowOn();
+        game->mainViewArrows();
     } else {
-        game->menuButtonArrowOff();
-        game->menuButtonBottomArrowOn();
+        game->closeUpArrows();
     }
-    game->mainViewFlag = mainView ? 1 : 0;
     pf::Director::get().tick(kFrame);
 }
 

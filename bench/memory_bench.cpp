@@ -44,7 +44,7 @@ int walk(bool dropPixels, const std::string& list) {
         benchgame::goTo(game, start, true);
         for (int step = 0; step < 4; ++step) {
             frames(*renderer, kFramesPerView);
-            views.push_back(game->currentViewName);
+            views.push_back(game->currentView());
             game->menuButtonOn4();
         }
     }

@@ -18,6 +18,7 @@ int runHost(int argc, char** argv, const AppFactory& makeApp, const Prepare& pre
         return kOk;
     }
     if (prepare && !prepare(options)) return kFailed;
+    if (options.checkContent) return kOk;
     return options.headless ? runHeadless(options, makeApp) : runDesktop(options, makeApp);
 }
 

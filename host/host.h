@@ -19,6 +19,8 @@ struct Options {
     bool trace = false;
     bool log = false;  // the window writes log lines to standard error
     bool strictAssets = false;
+    std::string content;        // content directory, empty for the built-in copy
+    bool checkContent = false;  // check the content files and exit
 };
 
 // Makes the application once the platform is up; null (after printing why) stops the start.
@@ -34,8 +36,8 @@ std::string usage(const char* program);
 std::string defaultSavePath();
 std::string defaultAssetsDir();
 
-// Runs before the platform starts (settings); false (after printing why) stops the start with
-// nothing touched.
+// Runs before the platform starts (settings, content); false (after printing why) stops the
+// start with nothing touched. With --check-content the host exits after it: 0 when it passed.
 using Prepare = std::function<bool(const Options&)>;
 
 // main(): parse, prepare, start the platform, run the window or the script, shut down.

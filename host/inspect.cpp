@@ -50,7 +50,10 @@ std::string runningSceneName() {
     pf::Scene* scene = pf::Director::get().getRunningScene();
     if (!scene) return {};
     pf::Node* layer = scene->mainLayer();
-    return layer ? layer->className() : scene->className();
+    if (!layer) return scene->className();
+    // A scene names itself for scripts; one that does not is known by its class.
+    const std::string named = layer->inspect("scene");
+    return named.empty() ? layer->className() : named;
 }
 
 std::string runningSceneValue(const std::string& key) {

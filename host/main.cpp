@@ -5,23 +5,30 @@
 #include "game/ads/original_android_service.h"
 #include "game/app/app_delegate.h"
 #include "game/app/settings.h"
-#include "game/narrative/passages.h"
+#include "game/content/content.h"
 #include "host/host.h"
 
 int main(int argc, char** argv) {
     auto prepare = [](const host::Options& options) {
-        // The built-in texts are checked before anything starts; a fault names file and page.
-        const std::vector<std::string> faults = narrative::checkPassages();
-        for (const std::string& fault : faults)
-            std::fprintf(stderr, "tollmere: %s\n", fault.c_str());
-        if (!faults.empty()) return false;
-        if (options.config.empty()) return true;
-        std::string error;
-        if (!Settings::current().load(options.config, &error)) {
-            std::fprintf(stderr, "tollmere: bad settings: %s\n", error.c_str());
-            return false;
+        if (!options.config.empty()) {
+            std::string error;
+            if (!Settings::current().load(options.config, &error)) {
+                std::fprintf(stderr, "tollmere: bad settings: %s\n", error.c_str());
+                return false;
+            }
         }
-        return true;
+        // Every table is read and checked before anything starts: a bad row stops the start.
+        content::setDirectory(options.content);
+        const std::vector<content::Fault> faults = content::checkAll();
+        if (options.checkContent) {
+            for (const content::Fault& f : faults) std::printf("%s\n", f.text().c_str());
+            if (faults.empty()) std::printf("content: every file passes\n");
+            return faults.empty();
+        }
+        for (const content::Fault& f : faults) {
+            std::fprintf(stderr, "tollmere: bad content: %s\n", f.text().c_str());
+        }
+        return faults.empty();
     };
     auto makeApp = [](const host::Options& options) -> std::unique_ptr<pf::Application> {
         // Headless runs never start a browser; the log line and the trace tell what was asked.

@@ -32,6 +32,8 @@ std::string usage(const char* program) {
            "  --trace           log audio, ad, bridge, HTTP and scene-change calls\n"
            "  --log             the window writes the game's log to standard error\n"
            "  --strict-assets   a missing or undecodable asset fails the run\n"
+           "  --content DIR     read the content files from DIR (default: the built-in copy)\n"
+           "  --check-content   check every content file and exit (0: all pass)\n"
            "  --help            this text\n"
            "\n"
            "keys in the window:\n"
@@ -98,6 +100,10 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* h
             o->log = true;
         } else if (a == "--strict-assets") {
             o->strictAssets = true;
+        } else if (a == "--content") {
+            if (!value(&o->content)) return false;
+        } else if (a == "--check-content") {
+            o->checkContent = true;
         } else if (a == "--help" || a == "-h") {
             *help = true;
             return true;
@@ -105,6 +111,11 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* h
             *error = "unknown option " + std::string(a);
             return false;
         }
+    }
+    if (o->checkContent) {
+        if (o->save.empty()) o->save = defaultSavePath();
+        if (o->assets.empty()) o->assets = defaultAssetsDir();
+        return true;
     }
     if (o->headless && o->script.empty()) {
         *error = "--headless needs --script FILE";

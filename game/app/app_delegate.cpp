@@ -3,6 +3,7 @@
 #include "game/ads/ad_modules.h"
 #include "game/app/scene_flow.h"
 #include "game/app/settings.h"
+#include "game/state/notifications.h"
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/notification.h"
@@ -31,11 +32,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     pf::Director::get().stopAnimation();
     pf::Audio::get().pauseBackgroundMusic();
-    pf::NotificationCenter::get().post("backGrounding");
+    pf::NotificationCenter::get().post(notes::kBackground);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     pf::Director::get().startAnimation();
     pf::Audio::get().resumeBackgroundMusic();
-    pf::NotificationCenter::get().post("forGraounding");
+    pf::NotificationCenter::get().post(notes::kForeground);
 }

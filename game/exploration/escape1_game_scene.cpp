@@ -18,7 +18,9 @@
 #include "game/menu/help_layer.h"
 #include "game/menu/menu_game1_layer.h"
 #include "game/narrative/escape1_novel_layer.h"
+#include "game/state/flags.h"
 #include "game/state/keys.h"
+#include "game/state/notifications.h"
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/log.h"
@@ -49,42 +51,40 @@ constexpr char kFirstView[] = "bg4-1.png";
 constexpr char kOpeningBackdrop[] = "background0.png";
 constexpr int kOpeningStory = 401;
 
-constexpr char kItemBoxRebuild[] = "MenuGame2LayerReturnLayer";
-
 using Handler = void (Escape1GameScene::*)();
 
 // The names the scene answers, in the order it registers them. A row either calls one of the
-// frame's operations or runs the story event named.
+// frame's operations or runs the story event named; a row without a name answers
+// "Escape1GameSceneMakeEscapeEvent" + its event.
 struct ObserverRow {
     const char* name;
     Handler handler;    // null: the event
     const char* event;  // after "makeEscapeEvent"
 };
 constexpr ObserverRow kObservers[] = {
-    {"Escape1GameSceneReturning", &Escape1GameScene::returning, nullptr},
-    {"Escape1GameSceneMakeEscapeEvent404k", nullptr, "404k"},
-    {"Escape1GameSceneMakeEscapeEvent404j", nullptr, "404j"},
-    {"makeEscapeEvent404iChangeBackGround", nullptr, "404iChangeBackGround"},
-    {"makeEscapeEvent404iaChangeBackGround", nullptr, "404iaChangeBackGround"},
-    {"Escape1GameSceneMakeEscapeEvent410", nullptr, "410"},
-    {"Escape1GameSceneMakeEscapeEvent418", nullptr, "418"},
-    {"Escape1GameSceneMakeEscapeEvent425", nullptr, "425"},
-    {"Escape1GameSceneMakeEscapeEvent427b", nullptr, "427b"},
-    {"Escape1GameSceneMakeEscapeEvent427d", nullptr, "427d"},
-    {"Escape1GameSceneMakeEscapeEvent434", nullptr, "434"},
-    {"Escape1GameSceneMakeEscapeEvent437c", nullptr, "437c"},
-    {"Escape1GameSceneMakeEscapeEvent437f", nullptr, "437f"},
-    {"Escape1GameSceneMakeEscapeEvent443", nullptr, "443"},
-    {"Escape1GameSceneMakeEscapeEvent444", nullptr, "444"},
-    {"Escape1GameSceneMakeEscapeEvent445d", nullptr, "445d"},
-    {"Escape1GameSceneMakeEscapeEvent447c", nullptr, "447c"},
-    {"Escape1GameSceneMakeEscapeEvent448b", nullptr, "448b"},
-    {"Escape1GameSceneMakeEscapeEvent449", nullptr, "449"},
-    {"Escape1GameScenemakeItemSelectedFrame", &Escape1GameScene::makeItemSelectedFrame, nullptr},
-    {"Escape1GameScenemakeItemSelectedFrameOff", &Escape1GameScene::makeItemSelectedFrameOff,
-     nullptr},
-    {"Escape1GameScenemakeHelpLayer", &Escape1GameScene::makeHelpLayer, nullptr},
-    {"Escape1GameScenesceneChange", &Escape1GameScene::sceneChange, nullptr},
+    {notes::kReturning, &Escape1GameScene::returning, nullptr},
+    {nullptr, nullptr, "404k"},
+    {nullptr, nullptr, "404j"},
+    {notes::kEvent404iChangeBackGround, nullptr, "404iChangeBackGround"},
+    {notes::kEvent404iaChangeBackGround, nullptr, "404iaChangeBackGround"},
+    {nullptr, nullptr, "410"},
+    {nullptr, nullptr, "418"},
+    {nullptr, nullptr, "425"},
+    {nullptr, nullptr, "427b"},
+    {nullptr, nullptr, "427d"},
+    {nullptr, nullptr, "434"},
+    {nullptr, nullptr, "437c"},
+    {nullptr, nullptr, "437f"},
+    {nullptr, nullptr, "443"},
+    {nullptr, nullptr, "444"},
+    {nullptr, nullptr, "445d"},
+    {nullptr, nullptr, "447c"},
+    {nullptr, nullptr, "448b"},
+    {nullptr, nullptr, "449"},
+    {notes::kItemSelectedFrame, &Escape1GameScene::makeItemSelectedFrame, nullptr},
+    {notes::kItemSelectedFrameOff, &Escape1GameScene::makeItemSelectedFrameOff, nullptr},
+    {notes::kMakeHelpLayer, &Escape1GameScene::makeHelpLayer, nullptr},
+    {notes::kGameSceneChange, &Escape1GameScene::sceneChange, nullptr},
 };
 
 // The puzzles' sounds, loaded before the first tap needs them.
@@ -118,40 +118,50 @@ using Overlay = Escape1GameScene::Overlay;
 
 // The overlays the scene opens, with their tags and z.
 constexpr Escape1GameScene::OverlaySlot kOverlays[] = {
-    {Overlay::SystemMenu, "MenuGame1Layer", 8, 15,
-     []() -> pf::Layer* { return MenuGame1Layer::create(); }},
-    {Overlay::ItemBox, "MenuGame2Layer", 9, 15,
-     []() -> pf::Layer* { return MenuGame2Layer::create(); }},
-    {Overlay::Help, "HelpLayer", 12, 15, []() -> pf::Layer* { return HelpLayer::create(); }},
-    {Overlay::Message, "Escape1NovelLayer", 15, 17,
-     []() -> pf::Layer* { return Escape1NovelLayer::create(); }},
-    {Overlay::ItemPopup, "ItemStatusLayer", 23, 16,
-     []() -> pf::Layer* { return ItemStatusLayer::create(); }},
-};
-
-// The first view of a continued game. The rows of the stored stage are tried in order; the first
-// without a flag, or whose flag reads `when`, decides. A null view defers to kRoom1Rows.
-struct StartRow {
-    int stage;
-    const char* flag;
-    bool def;
-    bool when;
-    const char* view;
-};
-constexpr StartRow kStartRows[] = {
-    {1, nullptr, false, false, nullptr},
-    {2, "item4_3", false, true, "bg4-5a.png"},
-    {2, nullptr, false, false, "bg4-5z.png"},
-    {3, keys::kEvent427item4_16opened, true, true, nullptr},
-    {3, keys::kEvent427item4_19opened, true, true, nullptr},
-    {3, keys::kEvent437a, false, true, "bg4-5a.png"},
-    {3, nullptr, false, false, "bg4-5f.png"},
-};
-// Which of room 1's three main views the game goes on from.
-constexpr StartRow kRoom1Rows[] = {
-    {0, keys::kEvent448a, false, false, "bg4-1g.png"},
-    {0, keys::kEvent428b, false, true, "bg4-1.png"},
-    {0, nullptr, false, false, "bg4-1z.png"},
+    {.id = Overlay::SystemMenu,
+     .name = "MenuGame1Layer",
+     .tag = 8,
+     .z = 15,
+     .make = []() -> pf::Layer* { return MenuGame1Layer::create(); }},
+    {.id = Overlay::ItemBox,
+     .name = "MenuGame2Layer",
+     .tag = 9,
+     .z = 15,
+     .make = []() -> pf::Layer* { return MenuGame2Layer::create(); },
+     .reuse = true,
+     .madeLog = "新規レイヤー追加",
+     .shownLog = "再度レイヤー追加",
+     .logAfter = true,
+     .reopenNote = notes::kItemBoxReturnLayer,
+     .clearsSelection = true},
+    {.id = Overlay::Help,
+     .name = "HelpLayer",
+     .tag = 12,
+     .z = 15,
+     .make = []() -> pf::Layer* { return HelpLayer::create(); },
+     .reuse = true,
+     .touchOnFirst = true,
+     .madeLog = "新規レイヤー追加",
+     .shownLog = "再度レイヤー追加"},
+    {.id = Overlay::Message,
+     .name = "Escape1NovelLayer",
+     .tag = 15,
+     .z = 17,
+     .make = []() -> pf::Layer* { return Escape1NovelLayer::create(); },
+     .reuse = true,
+     .touchOnFirst = true,
+     .madeLog = "初回だよ",
+     .shownLog = "2回目だよ",
+     .reopenNote = notes::kNovelReturnMessage,
+     .hidesControls = false},
+    {.id = Overlay::ItemPopup,
+     .name = "ItemStatusLayer",
+     .tag = 23,
+     .z = 16,
+     .make = []() -> pf::Layer* { return ItemStatusLayer::create(); },
+     .reuse = true,
+     .madeLog = "初回だよ",
+     .shownLog = "2回目だよ"},
 };
 
 bool storeFlag(std::string_view key, bool def) {
@@ -160,7 +170,7 @@ bool storeFlag(std::string_view key, bool def) {
 int storeInt(std::string_view key, int def) {
     return pf::Store::get().getInt(key, def);
 }
-const FlagReader& flags() {
+const FlagReader& flagReader() {
     static const FlagReader reader = storeFlag;
     return reader;
 }
@@ -189,15 +199,6 @@ void showIconAds() {
 
 }  // namespace
 
-const char* internViewName(std::string_view name) {
-    // Views keep the table's own constant; other names live as long as the process.
-    if (const ViewRow* view = findView(name)) return view->name;
-    static std::set<std::string, std::less<>> names;
-    auto it = names.find(name);
-    if (it == names.end()) it = names.emplace(name).first;
-    return it->c_str();
-}
-
 // --- creation ------------------------------------------------------------------------------
 
 Escape1GameScene* Escape1GameScene::create() {
@@ -220,21 +221,11 @@ bool Escape1GameScene::init() {
     registerObservers();
     for (const char* effect : kPreloads) pf::Audio::get().preloadEffect(effect);
 
-    mainViewFlag = 1;
-    animationStep = 0;
-    organKey = organStage = 0;
-    sequenceButton = sequenceStage = 0;
-    clockAngle = 0;
-    clockClockwise = 1;
-    clockSequenceCorrect = 0;
-    clockMoved = 0;
-    clockHour = clockStage = 0;
-    riddle1 = {};
-    riddle5 = {};
-    riddle6 = {};
-    riddle3 = {};
+    mainViewFlag_ = 1;
+    animationStep_ = 0;
+    puzzles_ = {};
     currentViewName = internViewName(kFirstView);
-    returnView = "";
+    returnView_ = "";
 
     setTouchEnabled(true);
     setTouchModeOneByOne();
@@ -256,11 +247,12 @@ bool Escape1GameScene::init() {
 void Escape1GameScene::registerObservers() {
     pf::NotificationCenter& center = pf::NotificationCenter::get();
     for (const ObserverRow& row : kObservers) {
+        const std::string name = row.name ? row.name : notes::makeEscapeEvent(row.event);
         if (row.handler) {
-            center.addObserver(this, row.name,
+            center.addObserver(this, name,
                                [this, handler = row.handler](pf::Ref*) { (this->*handler)(); });
         } else {
-            center.addObserver(this, row.name,
+            center.addObserver(this, name,
                                [this, event = row.event](pf::Ref*) { runEvent(event); });
         }
     }
@@ -283,7 +275,7 @@ void Escape1GameScene::makeControls() {
 }
 
 void Escape1GameScene::chooseStartingView() {
-    if (storeInt(keys::kStoryProgress, 0) == kOpeningStory) {
+    if (flags::number(keys::kStoryProgress) == kOpeningStory) {
         // The opening sequence fades the first pictures in over a blank backdrop and shows the
         // controls itself when it ends; the music waits for the story.
         currentViewName = internViewName(kOpeningBackdrop);
@@ -293,18 +285,9 @@ void Escape1GameScene::chooseStartingView() {
         return;
     }
 
-    auto decide = [](std::span<const StartRow> rows, int stage) -> const StartRow* {
-        for (const StartRow& row : rows) {
-            if (row.stage != stage) continue;
-            if (!row.flag || storeFlag(row.flag, row.def) == row.when) return &row;
-        }
-        return nullptr;
-    };
-    const StartRow* row = decide(kStartRows, storeInt(keys::kStageProgress, 1));
-    if (row && !row->view) row = decide(kRoom1Rows, 0);
-    if (row) {
-        currentViewName = internViewName(row->view);
-        showLayout(row->view);
+    if (const char* view = startingView(flags::number(keys::kStageProgress), flagReader())) {
+        currentViewName = internViewName(view);
+        showLayout(view);
     }
     pf::Audio::get().playBackgroundMusic(kMusic, true);
 }
@@ -329,7 +312,7 @@ void Escape1GameScene::changeBackGround1(const char* view) {
 void Escape1GameScene::menuButtonAllOff() {
     setShown(this, kTagSystemMenuButton, false);
     setShown(this, kTagItemBoxButton, false);
-    if (mainViewFlag) {
+    if (mainViewFlag_) {
         menuButtonArrowOff();
     } else {
         menuButtonBottomArrowOff();
@@ -340,7 +323,7 @@ void Escape1GameScene::menuButtonAllOff() {
 void Escape1GameScene::menuButtonAllOn() {
     setShown(this, kTagSystemMenuButton, true);
     setShown(this, kTagItemBoxButton, true);
-    if (mainViewFlag) {
+    if (mainViewFlag_) {
         menuButtonArrowOn();
     } else {
         menuButtonBottomArrowOn();
@@ -354,30 +337,76 @@ void Escape1GameScene::returning() {
 }
 
 void Escape1GameScene::makeItemFrame() {
-    const OverlaySlot& row = overlaySlot(Overlay::ItemPopup);
-    if (pf::Node* popup = getChildByTag(row.tag)) {
-        pf::log("2回目だよ");
-        popup->setVisible(true);
-    } else {
-        pf::log("初回だよ");
-        if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
+    openOverlay(Overlay::ItemPopup);
+}
+
+void Escape1GameScene::makeHelpLayer() {
+    openOverlay(Overlay::Help);
+}
+
+// Every overlay opens the same way, by its row: shown again when a hidden one is still a child
+// (and its reopen note posted, so it rebuilds), else made anew; then the controls and the icon
+// ads make way for it.
+void Escape1GameScene::openOverlay(Overlay overlay) {
+    const OverlaySlot& row = overlaySlot(overlay);
+    if (row.touchOnFirst) setTouchEnabled(true);
+    pf::Node* existing = row.reuse ? getChildByTag(row.tag) : nullptr;
+    const char* line = existing ? row.shownLog : row.madeLog;
+    if (line && !row.logAfter) pf::log("%s", line);
+    if (existing) {
+        existing->setVisible(true);
+    } else if (pf::Layer* layer = makeOverlay(row.id)) {
+        addChild(layer, row.z, row.tag);
     }
+    if (line && row.logAfter) pf::log("%s", line);
+    if (existing && row.reopenNote) post(row.reopenNote);
+    if (row.clearsSelection) makeItemSelectedFrameOff();
+    if (!row.hidesControls) return;
     hideIconAds();
     menuButtonAllOff();
 }
 
-void Escape1GameScene::makeHelpLayer() {
-    setTouchEnabled(true);
-    const OverlaySlot& row = overlaySlot(Overlay::Help);
-    if (pf::Node* help = getChildByTag(row.tag)) {
-        pf::log("再度レイヤー追加");
-        help->setVisible(true);
-    } else {
-        pf::log("新規レイヤー追加");
-        if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
-    }
-    hideIconAds();
-    menuButtonAllOff();
+void Escape1GameScene::post(std::string_view name) {
+    pf::NotificationCenter::get().post(std::string(name));
+}
+
+void Escape1GameScene::mainViewArrows() {
+    menuButtonBottomArrowOff();
+    menuButtonArrowOn();
+    mainViewFlag_ = 1;
+}
+
+void Escape1GameScene::closeUpArrows() {
+    menuButtonArrowOff();
+    menuButtonBottomArrowOn();
+    mainViewFlag_ = 0;
+}
+
+void Escape1GameScene::after(float delay, const std::string& name, std::function<void()> run) {
+    scheduleOnce(std::move(run), delay, name);
+}
+
+void Escape1GameScene::every(float interval, unsigned runs, float delay, const std::string& name,
+                             std::function<void()> run) {
+    schedule([run = std::move(run)](float) { run(); }, interval, runs - 1, delay, name);
+}
+
+pf::Sprite* Escape1GameScene::backgroundSprite(const char* picture) {
+    if (auto* sprite = dynamic_cast<pf::Sprite*>(getChildByTag(kTagBackground))) return sprite;
+    pf::Sprite* sprite = pf::Sprite::create(picture);
+    if (!sprite) return nullptr;
+    sprite->setPosition(at(0.5f, 0.5f));
+    addChild(sprite, kZBackground, kTagBackground);
+    return sprite;
+}
+
+void Escape1GameScene::toStoryScene(int story, bool keepIconAds) {
+    setTouchEnabled(false);
+    pf::Audio::get().stopBackgroundMusic();
+    pf::Store::get().setInt(keys::kStoryProgress, story);
+    if (pf::Scene* next = makeScene(SceneId::Novel)) pf::Director::get().replaceScene(next, 1);
+    pf::Director::get().purgeCachedData();
+    if (!keepIconAds) hideIconAds();
 }
 
 void Escape1GameScene::makeItemSelectedFrame() {
@@ -419,27 +448,12 @@ void Escape1GameScene::sceneChange() {
 
 void Escape1GameScene::menuButtonOn1() {
     pf::Audio::get().playEffect(kButtonSound);
-    const OverlaySlot& row = overlaySlot(Overlay::SystemMenu);
-    if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
-    hideIconAds();
-    menuButtonAllOff();
+    openOverlay(Overlay::SystemMenu);
 }
 
 void Escape1GameScene::menuButtonOn2() {
     pf::Audio::get().playEffect(kButtonSound);
-    const OverlaySlot& row = overlaySlot(Overlay::ItemBox);
-    if (pf::Node* box = getChildByTag(row.tag)) {
-        // Still here, hidden: it rebuilds its contents for what changed since.
-        box->setVisible(true);
-        pf::log("再度レイヤー追加");
-        pf::NotificationCenter::get().post(kItemBoxRebuild);
-    } else {
-        if (pf::Layer* layer = makeOverlay(row.id)) addChild(layer, row.z, row.tag);
-        pf::log("新規レイヤー追加");
-    }
-    makeItemSelectedFrameOff();
-    hideIconAds();
-    menuButtonAllOff();
+    openOverlay(Overlay::ItemBox);
 }
 
 void Escape1GameScene::menuButtonOn3() {
@@ -457,25 +471,21 @@ void Escape1GameScene::arrow(int which) {
     std::optional<NavStep> step;
     switch (which) {
         case kTagLeftArrow:
-            step = backGroundLeftChangeImgCalc(currentViewName, flags());
+            step = backGroundLeftChangeImgCalc(currentViewName, flagReader());
             break;
         case kTagRightArrow:
-            step = backGroundRightChangeImgCalc(currentViewName, flags());
+            step = backGroundRightChangeImgCalc(currentViewName, flagReader());
             break;
         default:
-            step = backGroundBottomChangeImgCalc(currentViewName, returnView, flags());
+            step = backGroundBottomChangeImgCalc(currentViewName, returnView_, flagReader());
             break;
     }
     // A key picture or an event picture has no rule: everything stays as it is.
     if (!step) return;
     hideLayout(step->hide);
     showLayout(step->target);
-    if (step->toMainView) {
-        menuButtonBottomArrowOff();
-        menuButtonArrowOn();
-        mainViewFlag = 1;
-    }
-    if (step->clearReturnView) returnView = "";
+    if (step->toMainView) mainViewArrows();
+    if (step->clearReturnView) returnView_ = "";
     changeBackGround1(step->target);
 }
 
@@ -503,7 +513,7 @@ void Escape1GameScene::showLayout(std::string_view view) {
         if (pf::Node* existing = getChildByTag(element.tag)) {
             // Made by this or a sibling layout: its geometry stays as first made.
             if (element.kind == ElementKind::Picture && element.opacity.everyShow) {
-                existing->setOpacity(elementOpacity(element, flags(), numbers()));
+                existing->setOpacity(elementOpacity(element, flagReader(), numbers()));
             }
             existing->setVisible(true);
             existing->setLocalZOrder(kLayoutShownZ);
@@ -517,7 +527,7 @@ void Escape1GameScene::showLayout(std::string_view view) {
         sprite->setAnchorPoint(pf::Vec2(element.anchorX, element.anchorY));
         sprite->setPosition(kViewWidth * element.x, kViewHeight * element.y);
         if (element.rotation != 0) sprite->setRotation(element.rotation);
-        sprite->setOpacity(elementOpacity(element, flags(), numbers()));
+        sprite->setOpacity(elementOpacity(element, flagReader(), numbers()));
         const int z = element.kind == ElementKind::Hotspot ? kLayoutShownZ : element.firstZ;
         addChild(sprite, z, element.tag);
     }
@@ -545,6 +555,7 @@ bool Escape1GameScene::layoutOperation(std::string_view operation) {
 
 std::string Escape1GameScene::inspect(std::string_view key) const {
     if (key == "view") return currentViewName ? currentViewName : "";
+    if (key == "scene") return sceneName(SceneId::Game);
     return {};
 }
 

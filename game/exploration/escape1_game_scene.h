@@ -1,8 +1,9 @@
-// The scene in which the game is played: the frame and controls, the views and their hotspots,
-// touch dispatch, arrows and story events. Its parts live in separate files:
+// The scene in which the game is played: a small frame (picture, layouts, controls, overlays,
+// timers) over the content tables. What happens inside it is the tables' steps, run by
+// steps_run.cpp and puzzles.cpp through the Frame interface (frame.h). Its parts:
 //   escape1_game_scene.cpp  creation, controls, overlays, layouts, arrows, selected-item frame
-//   escape1_dispatch.cpp    the touch rule interpreter
-//   escape1_events.cpp      the story event interpreter, puzzle checks, opening sequence
+//   escape1_dispatch.cpp    a tap: one pass over the touch rules
+//   escape1_events.cpp      running an event's row, the fading background, the message layer
 #pragma once
 
 #include <array>
@@ -10,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/exploration/frame.h"
+#include "game/exploration/puzzles.h"
+#include "game/exploration/views_data.h"
 #include "platform/layer.h"
 
 namespace pf {
@@ -17,11 +21,7 @@ class Scene;
 class Sprite;
 }  // namespace pf
 
-// A view or picture name kept as a program constant: the scene's current view and return view
-// only ever point at such strings. Interns names that are formed at run time (key pictures).
-const char* internViewName(std::string_view name);
-
-class Escape1GameScene : public pf::Layer {
+class Escape1GameScene : public pf::Layer, public exploration::Frame {
   public:
     static Escape1GameScene* create();
     static pf::Scene* scene();
@@ -32,7 +32,8 @@ class Escape1GameScene : public pf::Layer {
     bool onTouchBegan(const pf::Touch& touch) override;
     void onTouchMoved(const pf::Touch& touch) override;
     void onTouchEnded(const pf::Touch& touch) override;
-    // "view" gives the current view name (the headless runner's expect-view).
+    // "view" gives the current view name (the headless runner's expect-view), "scene" the
+    // name scripts know the scene by (expect-scene).
     std::string inspect(std::string_view key) const override;
 
     // --- frame and controls --------------------------------------------------
@@ -40,7 +41,7 @@ class Escape1GameScene : public pf::Layer {
     void changeBackGround1(const char* view);
     void menuButtonAllOff();
     void menuButtonAllOn();
-    void returning();
+    void returning() override;
     void makeItemFrame();
     void makeHelpLayer();
     void makeItemSelectedFrame();
@@ -57,17 +58,26 @@ class Escape1GameScene : public pf::Layer {
     void menuButtonBottomArrowOff();
 
     // --- children shared by the scene's parts ------------------------------------
-    static constexpr int kTagBackground = 2;
-    static constexpr int kZBackground = 4;
-    // The overlay layers, each at its own tag and z, made through one table. make is null while
-    // the overlay's class is not in this build; the scene then logs and carries on without it.
-    enum class Overlay { SystemMenu, ItemBox, Help, Message, ItemPopup };
+    static constexpr int kTagBackground = exploration::kBackgroundTag;
+    static constexpr int kZBackground = exploration::kBackgroundZ;
+    // The overlay layers, each one row of a table: its tag and z, how it is made, and how it
+    // opens (openOverlay). make is null while the overlay's class is not in this build; the
+    // scene then logs and carries on without it. A new overlay is an Overlay value and a row.
+    using Overlay = exploration::Overlay;
     struct OverlaySlot {
         Overlay id;
         const char* name;
         int tag;
         int z;
-        pf::Layer* (*make)();
+        pf::Layer* (*make)() = nullptr;
+        bool reuse = false;                // a hidden one still there is shown again
+        bool touchOnFirst = false;         // the scene's touch goes on before it opens
+        const char* madeLog = nullptr;     // logged when it is made ...
+        const char* shownLog = nullptr;    // ... and when a hidden one is shown again
+        bool logAfter = false;             // the line follows the opening rather than leads it
+        const char* reopenNote = nullptr;  // posted when a hidden one is shown again
+        bool clearsSelection = false;      // opening it clears the item selection
+        bool hidesControls = true;         // the controls and the icon ads make way for it
     };
     static const OverlaySlot& overlaySlot(Overlay id);
     // A new overlay layer, or null (with a log line) when there is none in this build.
@@ -75,8 +85,8 @@ class Escape1GameScene : public pf::Layer {
 
     // --- layouts ---------------------------------------------------------------
     // makeRiddleBg… / makeNonRiddleBg… of a view, by view name; unknown views do nothing.
-    void showLayout(std::string_view view);
-    void hideLayout(std::string_view view);
+    void showLayout(std::string_view view) override;
+    void hideLayout(std::string_view view) override;
     // By operation name ("makeRiddleBg4_1_2a"); false when there is no such operation.
     bool layoutOperation(std::string_view operation);
 
@@ -85,36 +95,48 @@ class Escape1GameScene : public pf::Layer {
     void makeMessage1();
     // Runs the event operation "makeEscapeEvent" + name ("404", "401a",
     // "1aChangeBackGround"); false (with a log line) when there is none.
-    bool runEvent(std::string_view name);
-    // Step forms shared by events and dispatch.
-    void lock();    // clear the selection, hide the controls, touch off
-    void unlock();  // touch on, then returning
+    bool runEvent(std::string_view name) override;
+    void lock() override;    // clear the selection, hide the controls, touch off
+    void unlock() override;  // touch on, then returning
 
     // --- touch dispatch ----------------------------------------------------------
     // One pass for a point in design coordinates.
     void dispatchTouch(pf::Vec2 point);
 
-    // --- fields, in declared order (read and written by dispatch and events) -----
-    std::uint8_t mainViewFlag = 1;
-    int animationStep = 0;
-    int organKey = 0;
-    int organStage = 0;
-    int sequenceButton = 0;
-    int sequenceStage = 0;
-    float clockAngle = 0;
-    std::uint8_t clockClockwise = 1;
-    std::uint8_t clockSequenceCorrect = 0;
-    std::uint8_t clockMoved = 0;
-    int clockHour = 0;
-    int clockStage = 0;
-    std::array<int, 3> riddle1{};
-    std::array<int, 4> riddle5{};
-    std::array<int, 6> riddle6{};
-    std::array<int, 5> riddle3{};
-    const char* currentViewName = "bg4-1.png";
-    const char* returnView = "";
+    // --- the frame (frame.h) -------------------------------------------------------
+    void setBackground(const char* picture) override { changeBackGround1(picture); }
+    void fadeBackground(const char* picture) override { makeFadeOutBackGround(picture); }
+    pf::Sprite* backgroundSprite(const char* picture) override;
+    pf::Node* child(int tag) override { return getChildByTag(tag); }
+    const char* currentView() const override { return currentViewName; }
+    const char* returnView() const override { return returnView_; }
+    void setReturnView(const char* view) override { returnView_ = view ? view : ""; }
+    void controlsOn() override { menuButtonAllOn(); }
+    void controlsOff() override { menuButtonAllOff(); }
+    void mainViewArrows() override;
+    void closeUpArrows() override;
+    bool onMainView() const override { return mainViewFlag_ != 0; }
+    void setTouch(bool on) override { setTouchEnabled(on); }
+    void clearSelection() override { makeItemSelectedFrameOff(); }
+    void openOverlay(Overlay overlay) override;
+    void post(std::string_view name) override;
+    void after(float delay, const std::string& name, std::function<void()> run) override;
+    void every(float interval, unsigned runs, float delay, const std::string& name,
+               std::function<void()> run) override;
+    bool pending(const std::string& name) const override { return isScheduled(name); }
+    int& animationStep() override { return animationStep_; }
+    puzzles::State& puzzles() override { return puzzles_; }
+    void toStoryScene(int story, bool keepIconAds) override;
 
   private:
+    // The view shown, a string constant of the program (internViewName).
+    const char* currentViewName = "bg4-1.png";
+    // 1 while a room's main view is shown and the side arrows are the navigation, 0 in a
+    // close-up; decides which arrows come back when the controls are shown again.
+    std::uint8_t mainViewFlag_ = 1;
+    int animationStep_ = 0;
+    const char* returnView_ = "";
+    puzzles::State puzzles_;
     void registerObservers();
     void makeControls();
     void chooseStartingView();

@@ -1,305 +1,183 @@
-// The arrow rules read by one small interpreter. Flag defaults: event flags read true, except the
-// three that choose a main view (event428b, event437a, event448a), which read false; item flags
-// read false.
+// Arrow navigation, read from content/navigation.txt (the notation is described there).
 #include "game/exploration/navigation_data.h"
 
-#include <initializer_list>
+#include <map>
 #include <string>
+
+#include "game/content/content.h"
 
 namespace {
 
-using Kind = NavCondition::Kind;
-
-constexpr NavCondition flag(const char* key, bool def = true) {
-    return {Kind::Flag, key, def};
-}
-constexpr NavCondition notFlag(const char* key, bool def = true) {
-    return {Kind::NotFlag, key, def};
-}
-constexpr NavCondition obtained(const char* item) {
-    return {Kind::Flag, item, false};
-}
-constexpr NavCondition returnIs(const char* view) {
-    return {Kind::ReturnViewIs, view, false};
-}
-
-constexpr NavTarget parent() {
-    return {NavTarget::Kind::Parent};
-}
-constexpr NavTarget mainOf(int room) {
-    return {NavTarget::Kind::RoomMainView, nullptr, room};
-}
-constexpr NavTarget spot13() {
-    return {NavTarget::Kind::Spot1_3Choice};
-}
-constexpr NavTarget view(const char* name) {
-    return {NavTarget::Kind::View, name};
-}
-
-constexpr NavChoice to(NavTarget target, NavCondition when = {}, NavCondition andWhen = {}) {
-    return {when, andWhen, target};
-}
-constexpr NavChoice to(const char* name, NavCondition when = {}, NavCondition andWhen = {}) {
-    return {when, andWhen, view(name)};
-}
-
-constexpr BackRule rule(const char* closeUp, std::initializer_list<NavChoice> choices,
-                        bool clearsReturnView = false) {
-    BackRule r{.view = closeUp, .clearsReturnView = clearsReturnView};
-    for (const NavChoice& c : choices) r.choices[r.count++] = c;
-    return r;
-}
-constexpr BackRule rule(const char* closeUp, NavTarget target) {
-    return rule(closeUp, {to(target)});
-}
-constexpr BackRule rule(const char* closeUp, const char* target) {
-    return rule(closeUp, {to(target)});
-}
-
-constexpr MainViewRow kMainViews[] = {
-    {1, "bg4-1.png", flag("event428b", false), flag("event448a", false)},
-    {1, "bg4-1z.png", notFlag("event428b", false), flag("event448a", false)},
-    {1, "bg4-1g.png", notFlag("event448a", false)},
-    {5, "bg4-5a.png", flag("event437a", false), obtained("item4_3")},
-    {5, "bg4-5z.png", flag("event437a", false), notFlag("item4_3", false)},
-    {5, "bg4-5f.png", notFlag("event437a", false)},
-    {2, "bg4-2.png"},
-    {3, "bg4-3.png"},
-    {4, "bg4-4.png"},
-    {6, "bg4-6.png"},
-    {7, "bg4-7.png"},
-    {8, "bg4-8.png"},
+struct Navigation {
+    std::vector<MainViewRow> mains;
+    std::vector<RingRow> rings;
+    std::vector<BackRule> backs;
+    std::map<std::string, std::vector<NavChoice>, std::less<>> choices;
+    std::map<int, std::vector<NavChoice>> starts;
+    // Named choices the rows lead to, checked once the whole file is read.
+    std::vector<std::pair<int, std::string>> choicesUsed;
 };
 
-// In ring A (rooms 1-4) the left arrow counts up, in ring B (rooms 5-8) it counts down.
-constexpr RingRow kRings[] = {
-    {1, 2, 4}, {2, 3, 1}, {3, 4, 2}, {4, 1, 3}, {5, 8, 6}, {6, 5, 7}, {7, 6, 8}, {8, 7, 5},
-};
-
-// The spot 1-3 choice: opened (event411opened) picks the "2" states, W (event431item4_17b or
-// event432a) picks "3a" over "3b".
-constexpr NavChoice kSpot1_3Choice[] = {
-    to("bg4-1-3a2.png", flag("event411opened"), flag("event431item4_17b")),
-    to("bg4-1-3a2.png", flag("event411opened"), flag("event432a")),
-    to("bg4-1-3b2.png", flag("event411opened")),
-    to("bg4-1-3a.png", flag("event431item4_17b")),
-    to("bg4-1-3a.png", flag("event432a")),
-    to("bg4-1-3b.png"),
-};
-
-// First-level close-ups of room 1 go back by event428b alone, never to bg4-1g.
-constexpr std::initializer_list<NavChoice> kRoom1Main = {to("bg4-1.png", flag("event428b", false)),
-                                                         to("bg4-1z.png")};
-constexpr std::initializer_list<NavChoice> kRoom1_4a = {
-    to("bg4-1-4a.png", flag("event428b", false)), to("bg4-1-4a2.png")};
-constexpr std::initializer_list<NavChoice> kRoom1_4a_3a = {
-    to("bg4-1-4a-3a2.png", obtained("item4_1")), to("bg4-1-4a-3a.png")};
-constexpr std::initializer_list<NavChoice> kRoom5Spot1 = {to("bg4-5a.png", obtained("item4_3")),
-                                                          to("bg4-5z.png")};
-// Spots 1 and 5 of the wall reached sideways from spot 3 go back there.
-constexpr std::initializer_list<NavChoice> kBackToSpot3 = {
-    to("bg4-1-3a-3a.png", returnIs("bg4-1-3a-3a.png")),
-    to("bg4-1-3a-3b.png", returnIs("bg4-1-3a-3b.png")),
-    to("bg4-1-3a-3c.png", returnIs("bg4-1-3a-3c.png")), to(spot13())};
-// Spot 6 reached sideways from spot 4 goes back there.
-constexpr std::initializer_list<NavChoice> kBackToSpot4 = {
-    to("bg4-1-3a-4a.png", returnIs("bg4-1-3a-4a.png")),
-    to("bg4-1-3a-4b.png", returnIs("bg4-1-3a-4b.png")), to(spot13())};
-
-constexpr bool kClears = true;
-
-constexpr BackRule kBackRules[] = {
-    // Room 1
-    rule("bg4-1-1a.png", kRoom1Main),
-    rule("bg4-1-2a.png", kRoom1Main),
-    rule("bg4-1-2a-1a.png", parent()),
-    rule("bg4-1-2a-1a-1a.png", parent()),
-    rule("bg4-1-2a-1a-1b.png", parent()),
-    rule("bg4-1-2a-1a-2a.png", parent()),
-    rule("bg4-1-2a-2a.png", parent()),
-    rule("bg4-1-2a-2e.png", parent()),
-    rule("bg4-1-3a.png", kRoom1Main),
-    rule("bg4-1-3a2.png", kRoom1Main),
-    rule("bg4-1-3b.png", kRoom1Main),
-    rule("bg4-1-3b2.png", kRoom1Main),
-    rule("bg4-1-3a-1a.png", kBackToSpot3, kClears),
-    rule("bg4-1-3a-2a.png", spot13()),
-    rule("bg4-1-3a-2b.png", spot13()),
-    rule("bg4-1-3a-3a.png", spot13()),
-    rule("bg4-1-3a-3b.png", spot13()),
-    rule("bg4-1-3a-3c.png", spot13()),
-    rule("bg4-1-3a-3c-1.png", parent()),
-    rule("bg4-1-3a-3c-2.png", parent()),
-    rule("bg4-1-3a-3c-3.png", parent()),
-    rule("bg4-1-3a-4a.png", spot13()),
-    rule("bg4-1-3a-4b.png", spot13()),
-    rule("bg4-1-3a-4b-1.png", parent()),
-    rule("bg4-1-3a-4b-2.png", parent()),
-    rule("bg4-1-3a-4b-3.png", parent()),
-    rule("bg4-1-3a-5a.png", kBackToSpot3, kClears),
-    rule("bg4-1-3a-5b.png", spot13()),
-    rule("bg4-1-3a-6a.png", kBackToSpot4, kClears),
-    rule("bg4-1-3a-6b.png", kBackToSpot4, kClears),
-    rule("bg4-1-3a-6c.png", kBackToSpot4, kClears),
-    rule("bg4-1-3a-7a.png", spot13()),
-    rule("bg4-1-3a-7b.png", spot13()),
-    rule("bg4-1-3a-7c.png", spot13()),
-    rule("bg4-1-3a-7d.png", spot13()),
-    rule("bg4-1-3a-7e.png", spot13()),
-    rule("bg4-1-3a-7i.png", spot13()),
-    rule("bg4-1-3a-7p.png", spot13()),
-    rule("bg4-1-3a-7q.png", spot13()),
-    rule("bg4-1-4a.png", kRoom1Main),
-    rule("bg4-1-4a2.png", kRoom1Main),
-    rule("bg4-1-4a-1a.png", parent()),
-    rule("bg4-1-4a-1b.png", "bg4-1-4a2.png"),
-    rule("bg4-1-4a-1b-1a.png", parent()),
-    rule("bg4-1-4a-1b-1b.png", parent()),
-    rule("bg4-1-4a-1b-1c.png", parent()),
-    rule("bg4-1-4a-1b-2a.png", parent()),
-    rule("bg4-1-4a-1b-2a-1.png", parent()),
-    rule("bg4-1-4a-1b-2b.png", parent()),
-    rule("bg4-1-4a-1b-2b-1.png", parent()),
-    rule("bg4-1-4a-1b-2c.png", parent()),
-    rule("bg4-1-4a-1b-2c-1.png", parent()),
-    rule("bg4-1-4a-2a.png", kRoom1_4a),
-    rule("bg4-1-4a-3a.png", kRoom1_4a),
-    rule("bg4-1-4a-3a2.png", kRoom1_4a),
-    rule("bg4-1-4a-3a-a.png", kRoom1_4a_3a),
-    rule("bg4-1-4a-3a-b.png", kRoom1_4a_3a),
-    rule("bg4-1-4a-3a-c.png", kRoom1_4a_3a),
-    rule("bg4-1-4a-3a-d.png", kRoom1_4a_3a),
-    // Room 2
-    rule("bg4-2-1b.png", "bg4-2.png"),
-    rule("bg4-2-2a.png", "bg4-2.png"),
-    rule("bg4-2-2a-1a.png", parent()),
-    rule("bg4-2-2a-2a.png", parent()),
-    rule("bg4-2-2a-2a-1.png", parent()),
-    rule("bg4-2-2a-2b.png", parent()),
-    rule("bg4-2-2a-2c.png", parent()),
-    rule("bg4-2-3a.png", "bg4-2.png"),
-    rule("bg4-2-3a-1a.png", parent()),
-    rule("bg4-2-3a-2a.png", parent()),
-    rule("bg4-2-4a.png", "bg4-2.png"),
-    rule("bg4-2-4a-1a.png", parent()),
-    rule("bg4-2-4a-2a.png", parent()),
-    rule("bg4-2-4a-3a.png", parent()),
-    rule("bg4-2-4a-3a-1.png", parent()),
-    rule("bg4-2-4a-3b.png", parent()),
-    rule("bg4-2-4a-3c.png", parent()),
-    rule("bg4-2-5a.png", {to("bg4-1-2a.png", returnIs("bg4-1-2a.png")), to("bg4-2.png")}, kClears),
-    // Room 3
-    rule("bg4-3-1a.png", "bg4-3.png"),
-    rule("bg4-3-1a-1a.png", parent()),
-    rule("bg4-3-1a-1b.png", parent()),
-    rule("bg4-3-1a-1c.png", parent()),
-    rule("bg4-3-1a-1d.png", parent()),
-    rule("bg4-3-1a-2a.png", parent()),
-    rule("bg4-3-2a.png", "bg4-3.png"),
-    rule("bg4-3-2a-1a.png", parent()),
-    rule("bg4-3-2b.png", "bg4-3.png"),
-    rule("bg4-3-3a.png", "bg4-3.png"),
-    rule("bg4-3-3a-1a.png", parent()),
-    rule("bg4-3-3a-2a.png", parent()),
-    rule("bg4-3-3a-2a-1a.png", {to("bg4-3-3a-2c.png", obtained("item4_17")),
-                                to("bg4-3-3a-2a.png", flag("event402b")), to("bg4-3-3a-2b.png")}),
-    rule("bg4-3-3a-2b.png", parent()),
-    rule("bg4-3-3a-2c.png", parent()),
-    // Room 4
-    rule("bg4-4-1a.png", "bg4-4.png"),
-    rule("bg4-4-1a-1a.png", {to("bg4-4.png", returnIs("bg4-4.png")), to("bg4-4-1a.png")}, kClears),
-    rule("bg4-4-1a-1b.png", parent()),
-    rule("bg4-4-2a.png", "bg4-4.png"),
-    rule("bg4-4-2a-1a.png", parent()),
-    rule("bg4-4-2a-2a.png", parent()),
-    rule("bg4-4-2a-2b.png", parent()),
-    rule("bg4-4-2a-2c.png", parent()),
-    rule("bg4-4-2a-3a.png", parent()),
-    rule("bg4-4-2a-3d.png", parent()),
-    rule("bg4-4-3a.png", "bg4-4.png"),
-    rule("bg4-4-3a-1a.png", parent()),
-    rule("bg4-4-3a-2a.png", parent()),
-    rule("bg4-4-4a.png", "bg4-4.png"),
-    rule("bg4-4-4a-1a.png", parent()),
-    rule("bg4-4-4a-2a.png", parent()),
-    // Room 5
-    rule("bg4-5a-1a.png", kRoom5Spot1),
-    rule("bg4-5a-1b.png", kRoom5Spot1),
-    rule("bg4-5a-1c.png", kRoom5Spot1),
-    rule("bg4-5a-1d.png", kRoom5Spot1),
-    rule("bg4-5a-1d-1.png", parent()),
-    rule("bg4-5a-2a.png", mainOf(5)),
-    rule("bg4-5a-2a-1a.png", parent()),
-    rule("bg4-5a-2a-1b.png", "bg4-5a-2b.png"),
-    rule("bg4-5a-2a-1c.png", "bg4-5a-2b.png"),
-    rule("bg4-5a-2a-2a.png", parent()),
-    rule("bg4-5a-2a-2b.png", parent()),
-    rule("bg4-5a-2b.png", mainOf(5)),
-    rule("bg4-5f-1a.png", "bg4-5f.png"),
-    rule("bg4-5f-1a-1a.png", parent()),
-    rule("bg4-5f-1a-2a.png", parent()),
-    rule("bg4-5f-1a-2a1.png", parent()),
-    rule("bg4-5f-1a-2b.png", parent()),
-    rule("bg4-5f-1a-2c.png", parent()),
-    rule("bg4-5f-2a.png", "bg4-5a.png"),
-    // Room 6
-    rule("bg4-6-1a.png", "bg4-6.png"),
-    rule("bg4-6-1b.png", "bg4-6.png"),
-    rule("bg4-6-2a.png", "bg4-6.png"),
-    rule("bg4-6-2d.png", "bg4-6.png"),
-    rule("bg4-6-2f-1.png", "bg4-6-2d.png"),
-    rule("bg4-6-2f-2.png", "bg4-6-2d.png"),
-    rule("bg4-6-2f-3.png", "bg4-6-2d.png"),
-    // Room 7
-    rule("bg4-7-1a.png", "bg4-7.png"),
-    rule("bg4-7-1a-1.png", parent()),
-    rule("bg4-7-1b.png", "bg4-7.png"),
-    rule("bg4-7-1c.png", "bg4-7.png"),
-    rule("bg4-7-2a.png", {to("bg4-7.png", returnIs("bg4-7.png")), to("bg4-8.png")}, kClears),
-    rule("bg4-7-2b.png", "bg4-7.png"),
-    rule("bg4-7-2c.png", "bg4-7.png"),
-    rule("bg4-7-2d.png", "bg4-7.png"),
-    rule("bg4-7-2e.png", "bg4-7.png"),
-    rule("bg4-7-2e-1.png", "bg4-7-2c.png"),
-    rule("bg4-7-3a.png", "bg4-7.png"),
-    rule("bg4-7-3b.png", "bg4-7.png"),
-    // Room 8
-    rule("bg4-8-1a.png",
-         {to("bg4-5a.png", returnIs("bg4-5a.png")), to("bg4-5f.png", returnIs("bg4-5f.png")),
-          to("bg4-5z.png", returnIs("bg4-5z.png")), to("bg4-8.png")},
-         kClears),
-    rule("bg4-8-1a-1a.png", parent()),
-    rule("bg4-8-1a-1b.png", parent()),
-    rule("bg4-8-1a-1c.png", parent()),
-    rule("bg4-8-1a-1d.png", parent()),
-    rule("bg4-8-1a-2a.png", parent()),
-    rule("bg4-8-1a-2a-1.png", parent()),
-    rule("bg4-8-1a-2b.png", parent()),
-    rule("bg4-8-1a-2b-1.png", parent()),
-    rule("bg4-8-1a-2b-2.png", "bg4-8-1a-2c.png"),
-    rule("bg4-8-1a-2c.png", parent()),
-    rule("bg4-8-2a.png", "bg4-8.png"),
-    rule("bg4-8-2b.png", "bg4-8.png"),
-};
-
-bool holds(const NavCondition& c, std::string_view returnView, const FlagReader& flag) {
-    switch (c.kind) {
-        case Kind::Always:
-            return true;
-        case Kind::Flag:
-            return flag(c.key, c.def);
-        case Kind::NotFlag:
-            return !flag(c.key, c.def);
-        case Kind::ReturnViewIs:
-            return returnView == c.key;
+bool readTarget(std::string_view text, NavTarget* t, Navigation& nav, content::Faults& faults,
+                int line) {
+    text = content::trim(text);
+    if (text == "parent") {
+        t->kind = NavTarget::Kind::Parent;
+        return true;
     }
-    return false;
+    if (text.starts_with('[') && text.ends_with(']')) {
+        std::string_view inner = text.substr(1, text.size() - 2);
+        if (content::eat(inner, "main view ")) {
+            t->kind = NavTarget::Kind::RoomMainView;
+            if (!content::integer(inner, &t->room) || t->room < 1 || t->room > 8) {
+                faults.add(line, "no room " + std::string(inner));
+                return false;
+            }
+            return true;
+        }
+        t->kind = NavTarget::Kind::Choice;
+        t->view = content::keep(inner);
+        nav.choicesUsed.emplace_back(line, std::string(inner));
+        return true;
+    }
+    const ViewRow* v = findView(std::string(text) + ".png");
+    if (!v) {
+        faults.add(line, "unknown view " + std::string(text));
+        return false;
+    }
+    t->kind = NavTarget::Kind::View;
+    t->view = v->name;
+    return true;
 }
 
-const NavChoice* pick(std::span<const NavChoice> choices, std::string_view returnView,
+// "if C: T | if C: T | else: T", or a bare T.
+bool readDecision(std::string_view text, std::vector<NavChoice>* out, Navigation& nav,
+                  content::Faults& faults, int line) {
+    bool ok = true;
+    for (std::string_view part : content::split(text, '|')) {
+        NavChoice c;
+        std::string_view target = part;
+        if (content::eat(part, "if ")) {
+            const std::size_t colon = part.rfind(':');
+            if (colon == std::string_view::npos) {
+                faults.add(line, "a condition without ':' in " + std::string(part));
+                ok = false;
+                continue;
+            }
+            c.when = rules::parse(part.substr(0, colon), faults, line);
+            rules::check(c.when, faults, line);
+            target = part.substr(colon + 1);
+        } else if (content::eat(part, "else:")) {
+            target = part;
+        }
+        if (!readTarget(target, &c.target, nav, faults, line)) {
+            ok = false;
+            continue;
+        }
+        out->push_back(std::move(c));
+    }
+    if (ok && (out->empty() || !out->back().when.always())) {
+        faults.add(line, "the last branch must hold always (\"else:\")");
+        ok = false;
+    }
+    return ok;
+}
+
+void readNavigation(std::string_view text, Navigation& nav, content::Faults& faults) {
+    for (const content::Line& line : content::lines(text)) {
+        std::string_view rest = line.text;
+        const std::size_t colon = rest.find(':');
+        if (colon == std::string_view::npos) {
+            faults.add(line.number, "expected KIND NAME: …");
+            continue;
+        }
+        std::string_view head = content::trim(rest.substr(0, colon));
+        const std::string_view body = content::trim(rest.substr(colon + 1));
+        const int n = line.number;
+        int number = 0;
+        if (content::eat(head, "main ")) {
+            MainViewRow row{0, {}};
+            if (!content::integer(head, &row.room)) {
+                faults.add(n, "bad room " + std::string(head));
+                continue;
+            }
+            if (readDecision(body, &row.views, nav, faults, n)) nav.mains.push_back(std::move(row));
+        } else if (content::eat(head, "ring ")) {
+            RingRow ring{};
+            std::string_view l = body, r;
+            if (!content::integer(head, &ring.room) || !content::eat(l, "left ") ||
+                l.find(", right ") == std::string_view::npos) {
+                faults.add(n, "expected ring ROOM: left L, right R");
+                continue;
+            }
+            r = l.substr(l.find(", right ") + 8);
+            l = l.substr(0, l.find(", right "));
+            if (!content::integer(l, &ring.left) || !content::integer(r, &ring.right)) {
+                faults.add(n, "expected ring ROOM: left L, right R");
+                continue;
+            }
+            nav.rings.push_back(ring);
+        } else if (content::eat(head, "back ")) {
+            BackRule rule{nullptr, {}, 0, false, n};
+            constexpr std::string_view kClears = " clearing return view";
+            if (head.ends_with(kClears)) {
+                rule.clearsReturnView = true;
+                head.remove_suffix(kClears.size());
+            }
+            const ViewRow* v = findView(std::string(content::trim(head)) + ".png");
+            if (!v) {
+                faults.add(n, "unknown view " + std::string(head));
+                continue;
+            }
+            rule.view = v->name;
+            for (const BackRule& other : nav.backs) {
+                if (other.view == rule.view)
+                    faults.add(n, "a second back rule for " + std::string(head));
+            }
+            if (!readDecision(body, &rule.choices, nav, faults, n)) continue;
+            rule.count = static_cast<std::uint8_t>(rule.choices.size());
+            nav.backs.push_back(std::move(rule));
+        } else if (content::eat(head, "choice ")) {
+            std::vector<NavChoice> choice;
+            if (readDecision(body, &choice, nav, faults, n)) {
+                nav.choices.emplace(std::string(content::trim(head)), std::move(choice));
+            }
+        } else if (content::eat(head, "start ") && content::integer(head, &number)) {
+            std::vector<NavChoice> start;
+            if (readDecision(body, &start, nav, faults, n))
+                nav.starts.emplace(number, std::move(start));
+        } else {
+            faults.add(n, "unknown row " + std::string(head));
+        }
+    }
+    for (const auto& [line, name] : nav.choicesUsed) {
+        if (!nav.choices.count(name)) faults.add(line, "unknown choice [" + name + "]");
+    }
+}
+
+content::Loaded<Navigation>& navigation() {
+    static content::Loaded<Navigation> table(kNavigationFile, &readNavigation);
+    return table;
+}
+
+const Navigation& nav() {
+    return navigation().data();
+}
+
+rules::State stateOf(const FlagReader& flag, std::string_view returnView) {
+    rules::State s;
+    s.flag = flag;
+    s.number = [](std::string_view, int def) { return def; };
+    s.selected = "";
+    s.returnView = std::string(returnView);
+    return s;
+}
+
+const NavChoice* pick(const std::vector<NavChoice>& choices, std::string_view returnView,
                       const FlagReader& flag) {
+    const rules::State state = stateOf(flag, returnView);
     for (const NavChoice& c : choices) {
-        if (holds(c.when, returnView, flag) && holds(c.andWhen, returnView, flag)) return &c;
+        if (rules::holds(c.when, state)) return &c;
     }
     return nullptr;
 }
@@ -327,14 +205,14 @@ const char* resolve(const NavTarget& t, std::string_view current, const FlagRead
             return parentOf(current);
         case NavTarget::Kind::RoomMainView:
             return mainViewOfRoom(t.room, flag);
-        case NavTarget::Kind::Spot1_3Choice:
-            return spot1_3Choice(flag);
+        case NavTarget::Kind::Choice:
+            return namedChoice(t.view, flag);
     }
     return nullptr;
 }
 
 const RingRow* ringOf(int room) {
-    for (const RingRow& r : kRings) {
+    for (const RingRow& r : nav().rings) {
         if (r.room == room) return &r;
     }
     return nullptr;
@@ -352,25 +230,30 @@ std::optional<NavStep> turn(std::string_view view, bool left, const FlagReader& 
 }  // namespace
 
 std::span<const MainViewRow> mainViewTable() {
-    return kMainViews;
+    return nav().mains;
 }
 std::span<const RingRow> ringTable() {
-    return kRings;
+    return nav().rings;
 }
 std::span<const BackRule> backRuleTable() {
-    return kBackRules;
+    return nav().backs;
+}
+const std::vector<content::Fault>& navigationFaults() {
+    return navigation().faults();
 }
 
 const BackRule* findBackRule(std::string_view view) {
-    for (const BackRule& r : kBackRules) {
+    for (const BackRule& r : nav().backs) {
         if (view == r.view) return &r;
     }
     return nullptr;
 }
 
 int roomOfMainView(std::string_view view) {
-    for (const MainViewRow& row : kMainViews) {
-        if (view == row.view) return row.room;
+    for (const MainViewRow& row : nav().mains) {
+        for (const NavChoice& c : row.views) {
+            if (c.target.view && view == c.target.view) return row.room;
+        }
     }
     return 0;
 }
@@ -380,17 +263,35 @@ bool isMainView(std::string_view view) {
 }
 
 const char* mainViewOfRoom(int room, const FlagReader& flag) {
-    for (const MainViewRow& row : kMainViews) {
-        if (row.room == room && holds(row.when, {}, flag) && holds(row.andWhen, {}, flag)) {
-            return interned(row.view);
-        }
+    for (const MainViewRow& row : nav().mains) {
+        if (row.room != room) continue;
+        const NavChoice* c = pick(row.views, {}, flag);
+        return c ? resolve(c->target, {}, flag) : nullptr;
     }
     return nullptr;
 }
 
+const char* namedChoice(std::string_view name, const FlagReader& flag) {
+    const auto it = nav().choices.find(name);
+    if (it == nav().choices.end()) return nullptr;
+    const NavChoice* c = pick(it->second, {}, flag);
+    // A choice leads to a view (or another choice), never to a parent.
+    return c && c->target.kind != NavTarget::Kind::Parent ? resolve(c->target, {}, flag) : nullptr;
+}
+
+bool isChoice(std::string_view name) {
+    return nav().choices.count(name) > 0;
+}
+
 const char* spot1_3Choice(const FlagReader& flag) {
-    const NavChoice* c = pick(kSpot1_3Choice, {}, flag);
-    return c ? interned(c->target.view) : nullptr;
+    return namedChoice("spot 1-3", flag);
+}
+
+const char* startingView(int stage, const FlagReader& flag) {
+    const auto it = nav().starts.find(stage);
+    if (it == nav().starts.end()) return nullptr;
+    const NavChoice* c = pick(it->second, {}, flag);
+    return c && c->target.kind != NavTarget::Kind::Parent ? resolve(c->target, {}, flag) : nullptr;
 }
 
 std::optional<NavStep> backGroundLeftChangeImgCalc(std::string_view view, const FlagReader& flag) {
@@ -406,7 +307,7 @@ std::optional<NavStep> backGroundBottomChangeImgCalc(std::string_view view,
                                                      const FlagReader& flag) {
     const BackRule* r = findBackRule(view);
     if (!r) return std::nullopt;
-    const NavChoice* c = pick({r->choices.data(), r->count}, returnView, flag);
+    const NavChoice* c = pick(r->choices, returnView, flag);
     if (!c) return std::nullopt;
     const char* target = resolve(c->target, view, flag);
     if (!target) return std::nullopt;

@@ -1,5 +1,6 @@
-// Arrow navigation as data: the main view of each room, the two rings the side arrows turn
-// through, and the back rule of every close-up; plus the pure functions the three arrows ask.
+// Arrow navigation as data (content/navigation.txt): the main view of each room, the two rings
+// the side arrows turn through, the back rule of every close-up, the named choices and the
+// starting views; plus the pure functions the three arrows ask.
 #pragma once
 
 #include <array>
@@ -7,43 +8,36 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "game/exploration/condition.h"
 #include "game/exploration/views_data.h"
 
-// A test on the save state or on the scene's return view. Item keys read as obtained flags.
-struct NavCondition {
-    enum class Kind : std::uint8_t { Always, Flag, NotFlag, ReturnViewIs };
-    Kind kind = Kind::Always;
-    const char* key = nullptr;  // store key, or the view (picture file) for ReturnViewIs
-    bool def = false;           // the default of the store read
-};
+inline constexpr char kNavigationFile[] = "navigation.txt";
 
 // Where a rule leads.
 struct NavTarget {
     enum class Kind : std::uint8_t {
-        View,           // `view`
-        Parent,         // the view named without its last "-" segment
-        RoomMainView,   // the main view the main-view table selects for `room`
-        Spot1_3Choice,  // the spot 1-3 choice
+        View,          // `view`
+        Parent,        // the view named without its last "-" segment
+        RoomMainView,  // the main view the main-view table selects for `room`
+        Choice,        // the named choice `view` ("spot 1-3")
     };
     Kind kind = Kind::View;
     const char* view = nullptr;
     int room = 0;
 };
 
-// One branch: taken when both conditions hold (Always holds).
+// One branch of a decision: taken when its condition holds.
 struct NavChoice {
-    NavCondition when{};
-    NavCondition andWhen{};
+    rules::Condition when;
     NavTarget target{};
 };
 
-// A room's main view and when it is the one in use.
+// A room's main views, the first whose condition holds being the one in use.
 struct MainViewRow {
     int room;
-    const char* view;
-    NavCondition when{};
-    NavCondition andWhen{};
+    std::vector<NavChoice> views;
 };
 
 struct RingRow {
@@ -55,9 +49,10 @@ struct RingRow {
 // The back arrow in one close-up: the first branch that holds decides.
 struct BackRule {
     const char* view;
-    std::array<NavChoice, 4> choices{};
-    std::uint8_t count = 0;
+    std::vector<NavChoice> choices;
+    std::uint8_t count = 0;         // choices.size()
     bool clearsReturnView = false;  // the rule consumes the return view
+    int line = 0;                   // in navigation.txt
 };
 
 std::span<const MainViewRow> mainViewTable();
@@ -73,6 +68,13 @@ bool isMainView(std::string_view view);
 const char* mainViewOfRoom(int room, const FlagReader& flag);
 // The spot 1-3 choice: which state of the spot 1-3 wall of room 1 is shown.
 const char* spot1_3Choice(const FlagReader& flag);
+// A named choice of navigation.txt ("spot 7 open"); null for an unknown name.
+const char* namedChoice(std::string_view name, const FlagReader& flag);
+bool isChoice(std::string_view name);
+// The view a continued game of `stage` starts on; null when the stage has no row.
+const char* startingView(int stage, const FlagReader& flag);
+// What was wrong in navigation.txt; empty when it read cleanly.
+const std::vector<content::Fault>& navigationFaults();
 
 // What an arrow does: hide the layout of `hide`, show `target` with changeBackGround1 and put its
 // layout into play. `toMainView`: back arrow off, left and right arrows on, main-view flag 1.

@@ -1,134 +1,52 @@
-// Reads the touch rule table and holds the parameters of its named choices and templates.
+// Reads the touch rule table (content/touch_rules.txt) and checks it against the other tables.
 //
-// Notation, one view entry after another:
+// Notation (docs/content.md), one view entry after another:
 //   VIEW[, VIEW…]                  starts an entry (the picture file without ".png")
 //   VIEW[, VIEW…]: same as OTHER   entries with the tests of an earlier entry
 //     TAGS: DECISION               a test; TAGS is "58", "68, 69" or "29..40"
 //     TAGS: as TAG                 the decision of an earlier test of the same entry
 // A decision is branches separated by "|": "if COND: BODY", "with K[, K…]: BODY" (the selected
 // item is one of them), "else: BODY", or a bare BODY. COND is terms joined by "and" / "or"
-// ("and" binds tighter): "F", "not F", "KEY = N". A BODY is actions separated by ";", where
-// "( DECISION )" is a nested decision and "continue" marks a leaf after which the pass goes on.
+// ("and" binds tighter): "F", "not F", "KEY = N". A BODY is steps (steps.h) separated by ";",
+// where "( DECISION )" is a nested decision and "continue" marks a leaf after which the pass
+// goes on.
 #include "game/exploration/touch_rules.h"
 
-#include <charconv>
-#include <cstdio>
+#include <set>
 
-#include "game/state/init_user_service.h"
-#include "platform/log.h"
+#include "game/content/content.h"
+#include "game/content/names.h"
+#include "game/exploration/events_table.h"
+#include "game/exploration/navigation_data.h"
+#include "game/state/flags.h"
 
 namespace touch {
 
-std::string_view tableText();  // touch_rules_table.cpp
-
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using content::eat;
+using content::trim;
 
-bool eat(std::string_view& s, std::string_view prefix) {
-    if (!s.starts_with(prefix)) return false;
-    s.remove_prefix(prefix.size());
-    return true;
-}
-
-// Splits at `sep` outside parentheses.
 std::vector<std::string_view> splitTop(std::string_view s, char sep) {
-    std::vector<std::string_view> parts;
-    int depth = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '(') ++depth;
-        if (s[i] == ')') --depth;
-        if (s[i] == sep && depth == 0) {
-            parts.push_back(trim(s.substr(start, i - start)));
-            start = i + 1;
-        }
-    }
-    parts.push_back(trim(s.substr(start)));
-    return parts;
-}
-
-// Splits at a word (" or ", " and ").
-std::vector<std::string_view> splitWord(std::string_view s, std::string_view word) {
-    std::vector<std::string_view> parts;
-    std::size_t at;
-    while ((at = s.find(word)) != std::string_view::npos) {
-        parts.push_back(trim(s.substr(0, at)));
-        s.remove_prefix(at + word.size());
-    }
-    parts.push_back(trim(s));
-    return parts;
+    return content::split(s, sep);
 }
 
 bool number(std::string_view s, int* out) {
-    s = trim(s);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
-    return ec == std::errc() && end == s.data() + s.size();
+    return content::integer(s, out);
 }
-
-bool isKey(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-// The actions that start with fixed words, longest first where one begins another.
-enum class Arg { None, Target, View, Number, Word, Sound, Story };
-struct Form {
-    std::string_view words;
-    Action::Kind kind;
-    Arg arg;
-};
-constexpr Form kForms[] = {
-    {"hide", Action::Kind::Hide, Arg::None},
-    {"clear selection", Action::Kind::ClearSelection, Arg::None},
-    {"to main view ", Action::Kind::ToMainView, Arg::Target},
-    {"go ", Action::Kind::Go, Arg::Target},
-    {"show ", Action::Kind::Show, Arg::Target},
-    {"picture ", Action::Kind::Picture, Arg::Target},
-    {"return view := ", Action::Kind::SetReturnView, Arg::View},
-    {"once message ", Action::Kind::OnceMessage, Arg::Number},
-    {"message ", Action::Kind::Message, Arg::Number},
-    {"event ", Action::Kind::Event, Arg::Word},
-    {"sound ", Action::Kind::Sound, Arg::Sound},
-    {"add ", Action::Kind::Add, Arg::Word},
-    {"remove ", Action::Kind::Remove, Arg::Word},
-    {"transform ", Action::Kind::Transform, Arg::Word},
-    {"story scene ", Action::Kind::StoryScene, Arg::Story},
-};
 
 class Parser {
   public:
-    explicit Parser(std::vector<std::string>* errors) : errors_(errors) {}
+    explicit Parser(content::Faults* faults) : faults_(faults) {}
 
     std::vector<Entry> parse(std::string_view text) {
         std::vector<Entry> entries;
         std::size_t firstOfGroup = 0;  // the entries the current header started
-        int lineNo = 0;
-        while (!text.empty()) {
-            std::size_t nl = text.find('\n');
-            std::string_view line = text.substr(0, nl);
-            text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-            ++lineNo;
-            line_ = lineNo;
-            if (std::size_t hash = line.find('#'); hash != std::string_view::npos) {
-                line = line.substr(0, hash);
-            }
-            if (trim(line).empty()) continue;
-
-            if (line.front() != ' ' && line.front() != '\t') {
+        for (const content::Line& line : content::lines(text)) {
+            line_ = line.number;
+            if (line.indent == 0) {
                 firstOfGroup = entries.size();
-                header(trim(line), entries);
+                header(line.text, entries);
                 continue;
             }
             if (firstOfGroup == entries.size()) {
@@ -136,7 +54,7 @@ class Parser {
                 continue;
             }
             // A test line belongs to every view its header named.
-            std::vector<Test> tests = testLine(trim(line), entries.back());
+            std::vector<Test> tests = testLine(line.text, entries.back());
             for (std::size_t i = firstOfGroup; i < entries.size(); ++i) {
                 entries[i].tests.insert(entries[i].tests.end(), tests.begin(), tests.end());
             }
@@ -145,9 +63,7 @@ class Parser {
     }
 
   private:
-    void error(const std::string& what) {
-        if (errors_) errors_->push_back("line " + std::to_string(line_) + ": " + what);
-    }
+    void error(const std::string& what) { faults_->add(line_, what); }
 
     const char* viewName(std::string_view name) {
         std::string file = std::string(name) + ".png";
@@ -186,7 +102,7 @@ class Parser {
                 if (std::string_view(e.view) == view)
                     error("a second entry for " + std::string(name));
             }
-            entries.push_back({view, copied});
+            entries.push_back({line_, view, copied});
         }
     }
 
@@ -232,252 +148,32 @@ class Parser {
         }
         std::vector<Test> tests;
         for (std::size_t i = 0; i < tags.size(); ++i) {
-            tests.push_back({tags[i], int(i) + 1, decision});
+            tests.push_back({line_, tags[i], int(i) + 1, decision});
         }
         return tests;
     }
 
     std::vector<Branch> parseDecision(std::string_view text) {
-        std::vector<Branch> branches;
-        for (std::string_view part : splitTop(text, '|')) {
-            Branch b;
-            std::string_view body = part;
-            if (eat(part, "if ") || part.starts_with("with ")) {
-                std::size_t colon = guardColon(part);
-                if (colon == std::string_view::npos) {
-                    error("a guard without ':' in " + std::string(part));
-                    continue;
-                }
-                std::string_view guard = trim(part.substr(0, colon));
-                body = part.substr(colon + 1);
-                b.when = eat(guard, "with ") ? selection(guard) : condition(guard);
-            } else if (eat(part, "else:")) {
-                body = part;
-            }
-            b.actions = actions(body, &b.continues);
-            branches.push_back(std::move(b));
-        }
-        return branches;
+        steps::ReadContext ctx{faults_, line_, &eventsUsed_, nullptr, false};
+        return steps::readDecision(text, ctx);
     }
 
-    // The colon that ends a guard: the first one at depth 0 that is not ":=".
-    static std::size_t guardColon(std::string_view s) {
-        int depth = 0;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '(') ++depth;
-            if (s[i] == ')') --depth;
-            if (s[i] == ':' && depth == 0 && (i + 1 == s.size() || s[i + 1] != '=')) return i;
-        }
-        return std::string_view::npos;
-    }
+  public:
+    std::vector<std::pair<int, std::string>> eventsUsed_;
 
-    Condition selection(std::string_view keys) {
-        Condition c;
-        for (std::string_view k : splitTop(keys, ',')) {
-            if (!isKey(k)) error("bad item " + std::string(k));
-            c.anyOf.push_back({Term{Term::Kind::Selected, std::string(k)}});
-        }
-        return c;
-    }
-
-    Condition condition(std::string_view text) {
-        Condition c;
-        for (std::string_view group : splitWord(text, " or ")) {
-            std::vector<Term> terms;
-            for (std::string_view word : splitWord(group, " and ")) {
-                Term t;
-                if (eat(word, "not ")) t.negate = true;
-                word = trim(word);
-                if (std::size_t eq = word.find(" = "); eq != std::string_view::npos) {
-                    t.kind = Term::Kind::IntEquals;
-                    if (!number(word.substr(eq + 3), &t.value))
-                        error("bad number in " + std::string(word));
-                    word = trim(word.substr(0, eq));
-                }
-                if (!isKey(word)) error("bad condition " + std::string(word));
-                t.key = std::string(word);
-                terms.push_back(std::move(t));
-            }
-            c.anyOf.push_back(std::move(terms));
-        }
-        return c;
-    }
-
-    std::vector<Action> actions(std::string_view body, bool* continues) {
-        std::vector<Action> out;
-        for (std::string_view text : splitTop(trim(body), ';')) {
-            if (text.empty() || text == "nothing") continue;
-            if (text == "continue") {
-                *continues = true;
-                continue;
-            }
-            Action a;
-            if (action(text, &a)) out.push_back(std::move(a));
-        }
-        return out;
-    }
-
-    // A go / show / to main view / picture target: a view or a named choice.
-    bool target(std::string_view s, Action* a) {
-        s = trim(s);
-        if (s == "[spot 1-3]") {
-            a->choice = Choice::Spot1_3;
-        } else if (s == "[spot 7 open]") {
-            a->choice = Choice::Spot7Open;
-        } else if (s == "[spot 7 closed]") {
-            a->choice = Choice::Spot7Closed;
-        } else {
-            a->view = viewName(s);
-            return a->view != nullptr;
-        }
-        if (a->kind == Action::Kind::Picture) {
-            error("a picture needs a view: " + std::string(s));
-            return false;
-        }
-        return true;
-    }
-
-    bool word(std::string_view s, std::string* out) {
-        s = trim(s);
-        if (!isKey(s)) {
-            error("bad name " + std::string(s));
-            return false;
-        }
-        *out = std::string(s);
-        return true;
-    }
-
-    bool action(std::string_view s, Action* a) {
-        if (s.front() == '(') {
-            if (s.back() != ')') {
-                error("unclosed ( in " + std::string(s));
-                return false;
-            }
-            a->kind = Action::Kind::Decide;
-            a->nested = parseDecision(s.substr(1, s.size() - 2));
-            return true;
-        }
-        for (const Form& f : kForms) {
-            if (f.arg == Arg::None ? s != f.words : !eat(s, f.words)) continue;
-            a->kind = f.kind;
-            return argument(f.arg, trim(s), a);
-        }
-        if (std::size_t assign = s.find(" := "); assign != std::string_view::npos) {
-            a->kind = Action::Kind::SetFlag;
-            std::string_view value = trim(s.substr(assign + 4));
-            if (value != "true" && value != "false") {
-                error("a flag takes true or false: " + std::string(s));
-                return false;
-            }
-            a->number = value == "true" ? 1 : 0;
-            return word(s.substr(0, assign), &a->text);
-        }
-        return puzzle(s, a);
-    }
-
-    bool argument(Arg arg, std::string_view s, Action* a) {
-        switch (arg) {
-            case Arg::None:
-                return true;
-            case Arg::Target:
-                return target(s, a);
-            case Arg::View:
-                a->view = viewName(s);
-                return a->view != nullptr;
-            case Arg::Number:
-                return messageNumber(s, a);
-            case Arg::Word:
-                return word(s, &a->text);
-            case Arg::Sound:
-                if (!word(s, &a->text)) return false;
-                a->text += ".mp3";
-                return true;
-            case Arg::Story:
-                if (std::size_t sp = s.find(' '); sp != std::string_view::npos) {
-                    if (trim(s.substr(sp)) != "keeping icon ads") {
-                        error("bad story scene " + std::string(s));
-                        return false;
-                    }
-                    a->keepIconAds = true;
-                    s = s.substr(0, sp);
-                }
-                return messageNumber(s, a);
-        }
-        return false;
-    }
-
-    bool messageNumber(std::string_view s, Action* a) {
-        if (!number(s, &a->number)) {
-            error("bad number " + std::string(s));
-            return false;
-        }
-        return true;
-    }
-
-    bool puzzle(std::string_view s, Action* a) {
-        a->kind = Action::Kind::Puzzle;
-        if (s == "organ key") {
-            a->puzzle = Template::OrganKey;
-        } else if (eat(s, "counter ")) {
-            a->puzzle = Template::CounterButton;
-            a->number = counterPuzzleIndex(trim(s));
-            if (a->number < 0) {
-                error("unknown counter puzzle " + std::string(s));
-                return false;
-            }
-        } else if (s == "sequence button") {
-            a->puzzle = Template::SequenceButton;
-        } else if (s == "socket") {
-            a->puzzle = Template::Socket;
-        } else if (s == "socket 5") {
-            a->puzzle = Template::Socket5;
-        } else if (s == "clock turn") {
-            a->puzzle = Template::ClockTurn;
-        } else if (s == "chalice") {
-            a->puzzle = Template::Chalice;
-        } else {
-            error("unknown action " + std::string(s));
-            return false;
-        }
-        return true;
-    }
-
-    std::vector<std::string>* errors_;
+  private:
+    content::Faults* faults_;
     int line_ = 0;
 };
 
-struct Loaded {
-    std::vector<Entry> entries;
-    std::vector<std::string> errors;
-};
-
-const Loaded& loaded() {
-    static const Loaded table = [] {
-        Loaded t;
-        t.entries = parseRules(tableText(), &t.errors);
-        for (const std::string& e : t.errors) pf::log("touch rules: %s", e.c_str());
-        return t;
-    }();
-    return table;
+void readTable(std::string_view text, std::vector<Entry>& entries, content::Faults& faults) {
+    entries = Parser(&faults).parse(text);
 }
 
-constexpr std::string_view kOrganSounds[] = {
-    "se_riddle107_1.mp3",  "se_riddle107_2.mp3",  "se_riddle107_3.mp3",  "se_riddle107_4.mp3",
-    "se_riddle107_5.mp3",  "se_riddle107_6.mp3",  "se_riddle107_7.mp3",  "se_riddle107_8.mp3",
-    "se_riddle107_1a.mp3", "se_riddle107_2a.mp3", "se_riddle107_4a.mp3", "se_riddle107_5a.mp3"};
-
-constexpr CounterPuzzle kCounterPuzzles[] = {
-    {"riddle1", "bg4-2-2a-2a-1.png", 103, 3, 2, "riddle1button", "405"},
-    {"riddle5", "bg4-2-4a-3a-1.png", 116, 4, 3, "riddle5button", "433"},
-    {"riddle6", "bg4-5f-1a-2a.png", 181, 6, 19, "riddle6button", "438"},
-    {"riddle3", "bg4-6-2a.png", 192, 5, 9, "riddle3button", "416"},
-};
-
-constexpr Socket kSockets[] = {
-    {"item4_1", "event411button1", "411"},   {"item4_8", "event411button2", "411"},
-    {"item4_13", "event411button3", "411"},  {"item4_6", "event411button4", "411"},
-    {"item4_16", "event411button5", "411b"},
-};
+content::Loaded<std::vector<Entry>>& loaded() {
+    static content::Loaded<std::vector<Entry>> table(kRulesFile, &readTable);
+    return table;
+}
 
 // Newest form first.
 constexpr std::string_view kChaliceForms[] = {"item4_3d", "item4_3c", "item4_3b", "item4_3"};
@@ -485,41 +181,116 @@ constexpr std::string_view kChaliceForms[] = {"item4_3d", "item4_3c", "item4_3b"
 }  // namespace
 
 std::vector<Entry> parseRules(std::string_view text, std::vector<std::string>* errors) {
-    return Parser(errors).parse(text);
+    content::Faults faults(kRulesFile);
+    std::vector<Entry> entries = Parser(&faults).parse(text);
+    if (errors) {
+        for (const content::Fault& f : faults.list()) {
+            errors->push_back("line " + std::to_string(f.line) + ": " + f.message);
+        }
+    }
+    return entries;
 }
 
 std::span<const Entry> table() {
-    return loaded().entries;
+    return loaded().data();
 }
 
 std::span<const std::string> tableErrors() {
-    return loaded().errors;
+    static std::vector<std::string> texts;
+    texts.clear();
+    for (const content::Fault& f : loaded().faults()) texts.push_back(f.text());
+    return texts;
+}
+
+const std::vector<content::Fault>& tableFaults() {
+    return loaded().faults();
+}
+
+namespace {
+
+// Walks every rule, reporting names no other table knows.
+class Checker {
+  public:
+    explicit Checker(content::Faults& faults) : faults_(faults) {}
+
+    void entry(const Entry& e) {
+        std::set<int> layout;
+        for (const LayoutElement& el : layoutOf(e.view)) layout.insert(el.tag);
+        for (const Test& t : e.tests) {
+            line_ = t.line;
+            if (!layout.count(t.tag)) {
+                fault("tag " + std::to_string(t.tag) + " is not in the layout of " + e.view);
+            }
+            decision(t.decision);
+        }
+    }
+
+  private:
+    void fault(std::string message) {
+        if (reported_.insert({line_, message}).second) faults_.add(line_, std::move(message));
+    }
+
+    void event(const char* name) {
+        if (name && !events::findEvent(events::kEventPrefix + std::string(name))) {
+            fault("unknown event " + std::string(name));
+        }
+    }
+
+    void decision(const std::vector<Branch>& branches) {
+        for (const Branch& b : branches) {
+            content::Faults found(faults_.file());
+            rules::check(b.when, found, line_);
+            for (const content::Fault& f : found.list()) fault(f.message);
+            for (const Action& a : b.steps) action(a);
+        }
+    }
+
+    void action(const Action& a) {
+        switch (a.op) {
+            case steps::Op::Event:
+                event(a.text);
+                break;
+            case steps::Op::After:
+            case steps::Op::Repeat:
+            case steps::Op::Place:
+            case steps::Op::Take:
+                event(a.next);
+                break;
+            case steps::Op::OnceMessage: {
+                const std::string flag = "message" + std::to_string(a.number) + "Flag";
+                if (!content::keyType(flag)) fault("unknown flag " + flag);
+                break;
+            }
+            case steps::Op::Decide:
+                decision(a.nested);
+                break;
+            default:
+                break;
+        }
+    }
+
+    content::Faults& faults_;
+    int line_ = 0;
+    std::set<std::pair<int, std::string>> reported_;
+};
+
+}  // namespace
+
+void crossCheck(content::Faults& faults) {
+    Checker checker(faults);
+    for (const Entry& e : table()) checker.entry(e);
 }
 
 bool flagDefault(std::string_view key) {
-    for (const FirstRunValue& v : InitUserService::firstRunValues()) {
-        if (v.key != key) continue;
-        if (const bool* b = std::get_if<bool>(&v.value)) return *b;
-    }
-    return !key.starts_with("item");
+    return flags::defaultOf(key);
 }
 
 const char* spot7ClosedChoice(const FlagReader& flag) {
-    const bool candle = flag("event431item4_17b", true);
-    const bool plate = flag("event432a", true);
-    const char* view = candle && plate ? "bg4-1-3a-7a.png"
-                       : candle        ? "bg4-1-3a-7b.png"
-                       : plate         ? "bg4-1-3a-7c.png"
-                                       : "bg4-1-3a-7d.png";
-    return findView(view)->name;
+    return namedChoice("spot 7 closed", flag);
 }
 
 const char* spot7OpenChoice(const FlagReader& flag) {
-    const bool ring = flag("item4_25", false);
-    const char* view = flag("event411a", true)   ? "bg4-1-3a-7e.png"
-                       : flag("event445a", true) ? (ring ? "bg4-1-3a-7e.png" : "bg4-1-3a-7i.png")
-                                                 : (ring ? "bg4-1-3a-7q.png" : "bg4-1-3a-7p.png");
-    return findView(view)->name;
+    return namedChoice("spot 7 open", flag);
 }
 
 std::string_view currentChaliceForm(const FlagReader& flag) {
@@ -527,26 +298,6 @@ std::string_view currentChaliceForm(const FlagReader& flag) {
         if (flag(form, false)) return form;
     }
     return {};
-}
-
-std::string_view organKeySound(int k) {
-    if (k < 1 || k > int(std::size(kOrganSounds))) return {};
-    return kOrganSounds[k - 1];
-}
-
-std::span<const CounterPuzzle> counterPuzzles() {
-    return kCounterPuzzles;
-}
-
-int counterPuzzleIndex(std::string_view name) {
-    for (std::size_t i = 0; i < std::size(kCounterPuzzles); ++i) {
-        if (name == kCounterPuzzles[i].name) return int(i);
-    }
-    return -1;
-}
-
-std::span<const Socket> sockets() {
-    return kSockets;
 }
 
 }  // namespace touch

@@ -1,5 +1,6 @@
 // The views of the exploration scene and, for each, its layout: the invisible hotspots and the
-// puzzle pictures that the view puts into play. Pure data and lookups; the scene makes the sprites.
+// puzzle pictures that the view puts into play. The table is content/views.txt, read on first
+// use; here are the lookups. The scene makes the sprites.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,15 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/geometry.h"
+
+namespace content {
+struct Fault;
+}
+
+inline constexpr char kViewsFile[] = "views.txt";
 
 // Reads the save state: a boolean or an integer key, with the default used when it is absent.
 // Item keys read as their obtained flags.
@@ -62,10 +70,17 @@ struct ViewRow {
 
 // All 171 views that have a layout (38 of them empty), room by room.
 std::span<const ViewRow> allViews();
+// What was wrong in views.txt; empty when it read cleanly.
+const std::vector<content::Fault>& viewFaults();
 
 // By picture file ("bg4-1-2a.png"); null for a key picture, an event picture or an unknown name.
 // The returned name is a string constant that the scene may keep as its current view.
 const ViewRow* findView(std::string_view name);
+
+// A view or picture name kept as a program constant: the scene's current view and return view
+// only ever point at such strings. Views keep the table's own name; names formed at run time
+// (key pictures) are kept for the life of the process.
+const char* internViewName(std::string_view name);
 
 // The layout of a view; empty for views without one.
 std::span<const LayoutElement> layoutOf(std::string_view name);

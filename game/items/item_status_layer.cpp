@@ -2,6 +2,7 @@
 
 #include "game/ads/original_android_service.h"
 #include "game/state/item_catalogue.h"
+#include "game/state/notifications.h"
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/label.h"
@@ -22,10 +23,10 @@ constexpr std::string_view kPopupKeys[] = {
 // The wine's popup closes into the knife's.
 constexpr std::string_view kFollowUpKey = "item4_24";
 
-constexpr char kNotificationPrefix[] = "ItemStatusLayerMakeItem";
+constexpr const char* kNotificationPrefix = notes::kMakeItemPrefix;
 constexpr char kChime[] = "se_riddle103.mp3";
-constexpr char kFollowUpName[] = "Escape1GameSceneMakeEscapeEvent437f";
-constexpr char kReturningName[] = "Escape1GameSceneReturning";
+const std::string kFollowUpName = notes::makeEscapeEvent("437f");
+constexpr const char* kReturningName = notes::kReturning;
 // Overlays ask before everything else in the scene, menus included.
 constexpr int kOverlayPriority = -128;
 

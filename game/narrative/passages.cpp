@@ -5,6 +5,10 @@
 #include <charconv>
 #include <set>
 
+#include "game/content/content.h"
+#include "game/content/names.h"
+#include "game/exploration/steps.h"
+
 namespace narrative {
 
 namespace {
@@ -151,16 +155,17 @@ void compareClosing(const Closing& closing, std::string_view shape, std::vector<
 
 }  // namespace
 
+std::string Fault::scoped() const {
+    if (passage <= 0) return what;
+    std::string out = "passage " + std::to_string(passage);
+    if (page > 0) out += " page " + std::to_string(page);
+    return out + ": " + what;
+}
+
 std::string Fault::text() const {
     std::string out = file;
     if (line > 0) out += ":" + std::to_string(line);
-    out += ": ";
-    if (passage > 0) {
-        out += "passage " + std::to_string(passage);
-        if (page > 0) out += " page " + std::to_string(page);
-        out += ": ";
-    }
-    return out + what;
+    return out + ": " + scoped();
 }
 
 ReadResult readPassages(std::string_view text, std::string_view file, const AssetCheck& known) {
@@ -310,9 +315,19 @@ ReadResult readPassages(std::string_view text, std::string_view file, const Asse
 
 namespace {
 
-const ReadResult& builtIn() {
-    static const ReadResult result = readPassages(passagesText(), kPassagesFile);
-    return result;
+bool knownAsset(std::string_view file) {
+    return content::knownPicture(file) || content::knownSound(file);
+}
+
+void readInto(std::string_view text, std::vector<Passage>& data, content::Faults& faults) {
+    ReadResult read = readPassages(text, faults.file(), &knownAsset);
+    data = std::move(read.passages);
+    for (const Fault& f : read.faults) faults.add(f.line, f.scoped());
+}
+
+content::Loaded<std::vector<Passage>>& table() {
+    static content::Loaded<std::vector<Passage>> loaded(kPassagesFile, &readInto);
+    return loaded;
 }
 
 std::optional<std::vector<Passage>>& replacement() {
@@ -331,17 +346,36 @@ void useBuiltInPassages() {
 }
 
 const Passage* findPassage(int number) {
-    const std::vector<Passage>& playing = replacement() ? *replacement() : builtIn().passages;
+    const std::vector<Passage>& playing = replacement() ? *replacement() : table().data();
     for (const Passage& p : playing) {
         if (p.number == number) return &p;
     }
     return nullptr;
 }
 
+const std::vector<content::Fault>& passageFaults() {
+    return table().faults();
+}
+
+void crossCheckPassages(content::Faults& faults) {
+    // Every passage a table stores in messageProgress is one the message layer can play.
+    content::forEachStep([&](const steps::Step& s, const char* file, int line) {
+        const bool stores =
+            s.op == steps::Op::Message || s.op == steps::Op::OnceMessage ||
+            (s.op == steps::Op::SetInt && s.text && std::string_view(s.text) == "messageProgress");
+        if (stores && !findPassage(s.number)) {
+            faults.add(0, std::string(file) + ":" + std::to_string(line) + " opens passage " +
+                              std::to_string(s.number) + ", which there is not");
+        }
+    });
+}
+
 std::vector<std::string> checkPassages(const AssetCheck& known) {
+    std::string error;
+    const std::optional<std::string> text = content::readFile(kPassagesFile, &error);
+    if (!text) return {error};
     std::vector<std::string> out;
-    const ReadResult fresh = known ? readPassages(passagesText(), kPassagesFile, known) : builtIn();
-    for (const Fault& f : fresh.faults) out.push_back(f.text());
+    for (const Fault& f : readPassages(*text, kPassagesFile, known).faults) out.push_back(f.text());
     return out;
 }
 

@@ -11,6 +11,11 @@
 
 #include "game/narrative/page_text.h"
 
+namespace content {
+struct Fault;
+class Faults;
+}  // namespace content
+
 namespace narrative {
 
 struct Page {
@@ -48,8 +53,10 @@ struct Fault {
     int passage = 0;  // 0: not inside a passage
     int page = 0;     // 0: the passage as a whole; pages count from 1
     std::string what;
-    // "content/passages.txt:12: passage 401 page 3: what"
+    // "passages.txt:12: passage 401 page 3: what"
     std::string text() const;
+    // Without the file and line: "passage 401 page 3: what"
+    std::string scoped() const;
 };
 
 struct ReadResult {
@@ -80,18 +87,21 @@ struct PassageShape {
 };
 const PassageShape& passageShape(int number);
 
-// The passage file built into the game (swapped for the shared content module later).
-std::string_view passagesText();
-inline constexpr char kPassagesFile[] = "content/passages.txt";
+// The passage file among the content files (built in, or from --content DIR).
+inline constexpr char kPassagesFile[] = "passages.txt";
 
-// The game's passages, read from passagesText() on first use. A passage that is not there (the
+// The game's passages, read from the content file on first use. A passage that is not there (the
 // file had faults) is null.
 const Passage* findPassage(int number);
+// The content file's faults, for the start-up check; every passage a table opens must exist.
+const std::vector<content::Fault>& passageFaults();
+void crossCheckPassages(content::Faults& faults);
 // Plays these passages instead of the built-in ones (tests, another content folder), until
 // useBuiltInPassages().
 void usePassages(std::vector<Passage> passages);
 void useBuiltInPassages();
-// Reads the built-in file now; its faults, as lines, are empty when all is well.
+// Reads the content file now, checking its files with `known`; its faults, as lines, are empty
+// when all is well.
 std::vector<std::string> checkPassages(const AssetCheck& known = nullptr);
 
 }  // namespace narrative

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <map>
 
+#include "game/content/content.h"
+#include "game/content/names.h"
 #include "game/narrative/page_text.h"
 #include "game/narrative/story_shapes.h"
 
@@ -94,12 +96,14 @@ std::string describe(const StoryPage& p) {
 
 }  // namespace
 
+std::string StoryFault::scoped() const {
+    if (!story) return what;
+    return "story " + std::to_string(story) + (page ? " page " + std::to_string(page) : "") + ": " +
+           what;
+}
+
 std::string StoryFault::text() const {
-    std::string out = file + ":" + std::to_string(line) + ": ";
-    if (story)
-        out +=
-            "story " + std::to_string(story) + (page ? " page " + std::to_string(page) : "") + ": ";
-    return out + what;
+    return file + ":" + std::to_string(line) + ": " + scoped();
 }
 
 StoriesRead readStories(std::string_view text, std::string_view file,
@@ -225,23 +229,40 @@ StoriesRead readStories(std::string_view text, std::string_view file,
 
 namespace {
 
-const StoriesRead& builtIn() {
-    static const StoriesRead read = readStories(embeddedStoriesText(), kStoriesFile);
-    return read;
+bool knownAsset(std::string_view file) {
+    return content::knownPicture(file) || content::knownSound(file);
+}
+
+void readInto(std::string_view text, std::vector<Story>& data, content::Faults& faults) {
+    StoriesRead read = readStories(text, faults.file(), &knownAsset);
+    data = std::move(read.stories);
+    for (const StoryFault& f : read.faults) faults.add(f.line, f.scoped());
+}
+
+content::Loaded<std::vector<Story>>& table() {
+    static content::Loaded<std::vector<Story>> loaded(kStoriesFile, &readInto);
+    return loaded;
 }
 
 }  // namespace
 
 const Story* findStory(int number) {
-    for (const Story& s : builtIn().stories) {
+    for (const Story& s : table().data()) {
         if (s.number == number) return &s;
     }
     return nullptr;
 }
 
+const std::vector<content::Fault>& storyFaults() {
+    return table().faults();
+}
+
 std::vector<std::string> checkStories(const StoryAssetCheck& known) {
+    std::string error;
+    const std::optional<std::string> text = content::readFile(kStoriesFile, &error);
+    if (!text) return {error};
     std::vector<std::string> out;
-    for (const StoryFault& f : readStories(embeddedStoriesText(), kStoriesFile, known).faults) {
+    for (const StoryFault& f : readStories(*text, kStoriesFile, known).faults) {
         out.push_back(f.text());
     }
     return out;

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace content {
+struct Fault;
+}
+
 namespace narrative {
 
 struct StoryPage {
@@ -35,8 +39,10 @@ struct StoryFault {
     int story = 0;  // 0: not inside a story
     int page = 0;   // 0: the story as a whole
     std::string what;
-    // "content/stories.txt:12: story 1 page 3: what"
+    // "stories.txt:12: story 1 page 3: what"
     std::string text() const;
+    // Without the file and line: "story 1 page 3: what"
+    std::string scoped() const;
 };
 
 struct StoriesRead {
@@ -56,14 +62,14 @@ using StoryAssetCheck = std::function<bool(std::string_view file)>;
 StoriesRead readStories(std::string_view text, std::string_view file,
                         const StoryAssetCheck& known = nullptr);
 
-inline constexpr char kStoriesFile[] = "content/stories.txt";
+inline constexpr char kStoriesFile[] = "stories.txt";
 
-// The game's stories, read on first use; null for a story that is not there.
+// The game's stories, read from the content file on first use; null for a story that is not
+// there. The file's faults, for the start-up check.
 const Story* findStory(int number);
-// Reads the built-in file now; its faults, as lines, are empty when all is well.
+const std::vector<content::Fault>& storyFaults();
+// Reads the content file now, checking its files with `known`; its faults, as lines, are empty
+// when all is well.
 std::vector<std::string> checkStories(const StoryAssetCheck& known = nullptr);
 
 }  // namespace narrative
-
-// The story file as built into the game.
-std::string_view embeddedStoriesText();

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "game/content/content.h"
+
 namespace {
 
 // Each page's label count, in order.
@@ -70,10 +72,25 @@ OutlineText parseOutline(std::string_view text, std::vector<OutlineFault>& fault
     return out;
 }
 
+namespace {
+
+void readInto(std::string_view text, OutlineText& data, content::Faults& faults) {
+    std::vector<OutlineFault> found;
+    data = parseOutline(text, found);
+    for (const OutlineFault& f : found) faults.add(f.line, f.message);
+}
+
+content::Loaded<OutlineText>& table() {
+    static content::Loaded<OutlineText> loaded(kOutlineFile, &readInto);
+    return loaded;
+}
+
+}  // namespace
+
 const OutlineText& outlineText() {
-    static const OutlineText text = [] {
-        std::vector<OutlineFault> faults;
-        return parseOutline(embeddedOutlineText(), faults);
-    }();
-    return text;
+    return table().data();
+}
+
+const std::vector<content::Fault>& outlineFaults() {
+    return table().faults();
 }

@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+namespace content {
+struct Fault;
+}
+
 struct OutlineFault {
     int line;  // 1-based line of the file; 0 for the file as a whole
     std::string message;
@@ -23,6 +27,8 @@ inline constexpr int kOutlineLineCharacters = 26;
 // there are none.
 OutlineText parseOutline(std::string_view text, std::vector<OutlineFault>& faults);
 
-// The copy built into the game, read once.
+// The content file "outline.txt" (built in, or from --content DIR), read on first use, and its
+// faults for the start-up check.
+inline constexpr char kOutlineFile[] = "outline.txt";
 const OutlineText& outlineText();
-std::string_view embeddedOutlineText();
+const std::vector<content::Fault>& outlineFaults();

@@ -2,6 +2,10 @@
 // between the title and the game that decides between a new and a continued game.
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "game/app/scene_flow.h"
 #include "platform/layer.h"
 
 namespace pf {
@@ -13,6 +17,10 @@ struct HttpResponse;
 class Splash0Scene : public pf::Layer {
   public:
     static Splash0Scene* create() { return pf::create<Splash0Scene>(); }
+    // The name scripts know the scene by (expect-scene).
+    std::string inspect(std::string_view key) const override {
+        return key == "scene" ? sceneName(SceneId::Splash0) : std::string();
+    }
     static pf::Scene* scene();
     ~Splash0Scene() override;
     bool init() override;
@@ -27,6 +35,10 @@ class Splash0Scene : public pf::Layer {
 class SplashScene : public pf::Layer {
   public:
     static SplashScene* create() { return pf::create<SplashScene>(); }
+    // The name scripts know the scene by (expect-scene).
+    std::string inspect(std::string_view key) const override {
+        return key == "scene" ? sceneName(SceneId::Splash) : std::string();
+    }
     static pf::Scene* scene();
     ~SplashScene() override;
     bool init() override;

@@ -7,6 +7,7 @@
 #include "game/app/scene_flow.h"
 #include "game/app/settings.h"
 #include "game/state/keys.h"
+#include "game/state/notifications.h"
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/http.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr char kSceneChangeName[] = "EscapeTitleScenesceneChange";
+constexpr const char* kSceneChangeName = notes::kTitleSceneChange;
 constexpr char kButtonSound[] = "se_button.mp3";
 
 constexpr char kAd1Picture[] = "/originalad/img/tollmeread1a.png";

@@ -2,6 +2,10 @@
 // title's ads; and the popup that asks before a started game is erased.
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "game/app/scene_flow.h"
 #include "platform/layer.h"
 
 namespace pf {
@@ -23,6 +27,10 @@ class EscapeTitleScene : public pf::Layer {
     };
 
     static EscapeTitleScene* create() { return pf::create<EscapeTitleScene>(); }
+    // The name scripts know the scene by (expect-scene).
+    std::string inspect(std::string_view key) const override {
+        return key == "scene" ? sceneName(SceneId::Title) : std::string();
+    }
     static pf::Scene* scene();
     ~EscapeTitleScene() override;
     bool init() override;

@@ -1,77 +1,95 @@
+// The item catalogue, read from content/items.txt.
 #include "game/state/item_catalogue.h"
 
-#include <array>
+#include <set>
+#include <vector>
+
+#include "game/content/content.h"
 
 namespace {
 
-// key, entry tag, button tag, acquisition message, description.
-constexpr auto kItems = std::to_array<ItemEntry>({
-    {"item4_1", 100, 300, "石板の欠片を手に入れた。", "石板の欠片（かけら）。"},
-    {"item4_2", 101, 301, "白き匙（さじ）を手に入れた。",
-     "白い硝子（ガラス）玉の嵌まつた匙（さじ）。"},
-    {"item4_3", 102, 302, "聖杯を手に入れた。", "祭壇から手に入れた聖杯。"},
-    {"item4_3b", 103, 303, "水の入った聖杯を手に入れた。", "水を入れた聖杯。"},
-    {"item4_3c", 104, 304, "葡萄酒の入った聖杯を手に入れた。",
-     "葡萄酒（ぶどうしゅ）の入った聖杯。"},
-    {"item4_3d", 105, 305, "血の入った聖杯を手に入れた。", "私の血が入った聖杯。"},
-    {"item4_4", 106, 306, "白い硝子玉（がらすだま）を手に入れた。",
-     "白いびいどろの玉。\n金属の棒がついて居る。"},
-    {"item4_5", 107, 307, "霧吹きを手に入れた。", "古びた霧吹き。\n液体が入って居るらしい。"},
-    {"item4_5b", 108, 308, "", "霧吹きの底。\n見覚えのある模様が描かれて居る。"},
-    {"item4_6", 109, 309, "石板の欠片を手に入れた。", "石板の欠片（かけら）。"},
-    {"item4_7", 110, 310, "五線譜を手に入れた。", "五線譜に、聖母の絵が描かれて居る。"},
-    {"item4_7b", 111, 311, "五線譜に記号が浮かび上がった。",
-     "霧吹きに寄って、記号が浮かび上がった。"},
-    {"item4_8", 112, 312, "石板の欠片を手に入れた。", "石板の欠片（かけら）。"},
-    {"item4_9", 113, 313, "包帯を手に入れた。", "包帯。\n怪我の手当に使ったものだろう。"},
-    {"item4_9b", 114, 314, "濡れた包帯を手に入れた。", "霧吹きで濡らした包帯。"},
-    {"item4_10", 115, 315, "五寸釘を手に入れた。", "五寸釘。\n脆いものなら壊せそうだ。"},
-    {"item4_11", 116, 316, "取手（とって）を手に入れた。",
-     "取手（とって）。\nどこかに取り付ける物のようだが…。"},
-    {"item4_12", 117, 317, "金槌（かなづち）を手に入れた。",
-     "金槌（かなづち）。\n一方が赤く染められて居る。"},
-    {"item4_13", 118, 318, "石板の欠片を手に入れた。", "石板の欠片（かけら）。"},
-    {"item4_14", 119, 319, "煉瓦（れんが）を手に入れた。", "壁から手に入れた煉瓦（れんが）。"},
-    {"item4_14b", 120, 320, "", ""},
-    {"item4_15", 121, 321, "赤い林檎（りんご）の置物を手に入れた。", "赤い林檎（りんご）の置物。"},
-    {"item4_15b", 122, 322, "", "林檎の裏側には、記号が書かれて居る。"},
-    {"item4_16", 123, 323, "メダイを手に入れた。", "私の首にかかって居たメダイ。"},
-    {"item4_17", 124, 324, "黑い蠟燭（ろうそく）を手に入れた。", "黑の蠟燭（ろうそく）。"},
-    {"item4_17b", 125, 325, "火の付いた蠟燭（ろうそく）を手に入れた。",
-     "火の付いた黑い蠟燭（ろうそく）。"},
-    {"item4_18", 126, 326, "靑い林檎（りんご）の置物を手に入れた。", "靑い林檎（りんご）の置物。"},
-    {"item4_18b", 127, 327, "割れた靑い林檎（りんご）の置物を手に入れた。", ""},
-    {"item4_19", 128, 328, "金属板を手に入れた。", "持ち手がついた、金属板。\n鍵のような形状だ。"},
-    {"item4_20", 129, 329, "血のついた小刀（ナイフ）を手に入れた。",
-     "ラバンの持っていた小刀（ナイフ）。\n血の汚れが付いて居る。"},
-    {"item4_21", 130, 330, "", ""},
-    {"item4_22", 131, 331, "紙片を手に入れた。",
-     "祭壇から手に入れた紙片。\n書かれている文字は一体……。"},
-    {"item4_23", 132, 332, "火鉢の金網を手に入れた。", "火鉢の金網。\n数字が書かれて居る。"},
-    {"item4_24", 133, 333, "葡萄酒（ぶどうしゅ）を手に入れた。",
-     "葡萄酒（ぶどうしゅ）。栓は閉まって居る。"},
-    {"item4_24b", 134, 334, "栓の開いた葡萄酒（ぶどうしゅ）を手に入れた。",
-     "栓の開いた葡萄酒（ぶどうしゅ）。"},
-    {"item4_25", 135, 335, "黑い鍵を手に入れた。", "黑い鍵。"},
-    {"item4_12b", 136, 336, "金槌と五寸釘を組み合わせた。",
-     "金槌（かなづち）と五寸釘。\n脆いものなら壊せそうだが…。"},
-});
+// "\n" in the file is a line break.
+std::string unescape(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+void readItems(std::string_view text, std::vector<ItemEntry>& items, content::Faults& faults) {
+    std::set<std::string_view> keys;
+    for (const content::Line& line : content::lines(text)) {
+        const int n = line.number;
+        const std::size_t colon = line.text.find(':');
+        const auto fields = content::split(
+            colon == std::string_view::npos ? std::string_view{} : line.text.substr(colon + 1),
+            '|');
+        if (colon == std::string_view::npos || fields.size() != 3) {
+            faults.add(n, "expected KEY: ENTRY TAG, BUTTON TAG | ACQUISITION | DESCRIPTION");
+            continue;
+        }
+        const std::string_view key = content::trim(line.text.substr(0, colon));
+        const auto tags = content::split(fields[0], ',');
+        ItemEntry e{content::keep(key), 0, 0, {}, {}};
+        if (!key.starts_with("item") || !content::isName(key)) {
+            faults.add(n, "bad item key " + std::string(key));
+            continue;
+        }
+        if (tags.size() != 2 || !content::integer(tags[0], &e.entryTag) ||
+            !content::integer(tags[1], &e.buttonTag)) {
+            faults.add(n, "expected two tags: ENTRY TAG, BUTTON TAG");
+            continue;
+        }
+        if (e.buttonTag != e.entryTag + 200) {
+            faults.add(n, "the button tag is the entry tag + 200");
+            continue;
+        }
+        if (!keys.insert(e.key).second) {
+            faults.add(n, "a second row for " + std::string(key));
+            continue;
+        }
+        const std::string acquisition = unescape(fields[1]);
+        const std::string description = unescape(fields[2]);
+        if (!content::checkText(acquisition, faults, n) ||
+            !content::checkText(description, faults, n)) {
+            continue;
+        }
+        e.acquisition = content::keep(acquisition);
+        e.description = content::keep(description);
+        items.push_back(e);
+    }
+}
+
+content::Loaded<std::vector<ItemEntry>>& items() {
+    static content::Loaded<std::vector<ItemEntry>> table(ItemCatalogue::kFile, &readItems);
+    return table;
+}
 
 }  // namespace
 
+const std::vector<content::Fault>& ItemCatalogue::faults() {
+    return items().faults();
+}
+
 std::span<const ItemEntry> ItemCatalogue::all() {
-    return kItems;
+    return items().data();
 }
 
 const ItemEntry* ItemCatalogue::byKey(std::string_view key) {
-    for (const ItemEntry& item : kItems) {
+    for (const ItemEntry& item : all()) {
         if (item.key == key) return &item;
     }
     return nullptr;
 }
 
 const ItemEntry* ItemCatalogue::byButtonTag(int buttonTag) {
-    for (const ItemEntry& item : kItems) {
+    for (const ItemEntry& item : all()) {
         if (item.buttonTag == buttonTag) return &item;
     }
     return nullptr;

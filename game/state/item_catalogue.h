@@ -1,9 +1,15 @@
-// The catalogue of the 37 item keys: their two tags and their texts, in catalogue order.
+// The catalogue of the 37 item keys: their two tags and their texts, in catalogue order, read
+// from content/items.txt.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace content {
+struct Fault;
+}
 
 struct ItemEntry {
     std::string_view key;          // "item4_" + number + optional state letter
@@ -15,6 +21,9 @@ struct ItemEntry {
 
 class ItemCatalogue {
   public:
+    static constexpr char kFile[] = "items.txt";
+    // What was wrong in items.txt; empty when it read cleanly.
+    static const std::vector<content::Fault>& faults();
     // Every row, in catalogue order (item4_12b last).
     static std::span<const ItemEntry> all();
     // Null for an unknown key or tag.

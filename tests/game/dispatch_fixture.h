@@ -61,7 +61,7 @@ class DispatchTest : public SceneTest {
     // Moves to `view` as the arrows would: old layout out, picture, new layout in.
     void show(const char* view) {
         Escape1GameScene* s = scene();
-        s->hideLayout(s->currentViewName);
+        s->hideLayout(s->currentView());
         s->changeBackGround1(findView(view)->name);
         s->showLayout(view);
     }

@@ -26,8 +26,8 @@ TEST_F(DispatchTest, AContinuingLeafMovesAndActsInOneTap) {
     // so the point is inside 237's box only once the first leaf has shown that view.
     const pf::Vec2 p = design(0.12f, 0.4f);
     tap(p);
-    EXPECT_STREQ(s->currentViewName, "bg4-1-3a-5a.png");
-    EXPECT_STREQ(s->returnView, "bg4-1-3a-3a.png");
+    EXPECT_STREQ(s->currentView(), "bg4-1-3a-5a.png");
+    EXPECT_STREQ(s->returnView(), "bg4-1-3a-3a.png");
     EXPECT_EQ(store().getInt("messageProgress", 0), 415);
     ASSERT_NE(s->getChildByTag(237), nullptr);
     EXPECT_TRUE(s->getChildByTag(237)->getBoundingBox().contains(p));
@@ -38,7 +38,7 @@ TEST_F(DispatchTest, AContinuingLeafMovesAndActsInOneTap) {
 TEST_F(DispatchTest, OutsideTheNewViewsHotspotTheContinuingLeafOnlyMoves) {
     Escape1GameScene* s = start("bg4-1-3a-3a.png");
     tap(design(0.05f, 0.3f));  // inside 58, left of 237
-    EXPECT_STREQ(s->currentViewName, "bg4-1-3a-5a.png");
+    EXPECT_STREQ(s->currentView(), "bg4-1-3a-5a.png");
     EXPECT_EQ(store().getInt("messageProgress", 0), 1);
 }
 
@@ -49,8 +49,8 @@ TEST_F(DispatchTest, KeyTwentyNineWinsWhereItsBoxOverlapsKeyThirty) {
     const pf::Vec2 p((k29.maxX() + k30.minX()) / 2, k29.midY());
     ASSERT_TRUE(k29.contains(p) && k30.contains(p));
     tap(p);
-    EXPECT_EQ(s->organKey, 1);
-    EXPECT_STREQ(s->currentViewName, "bg4-1-2a-1a-2abutton1.png");
+    EXPECT_EQ(s->puzzles().organ.key, 1);
+    EXPECT_STREQ(s->currentView(), "bg4-1-2a-1a-2abutton1.png");
     EXPECT_EQ(pf::Audio::get().lastEffect(), "se_riddle107_1.mp3");
 }
 
@@ -58,15 +58,15 @@ TEST_F(DispatchTest, TheAtomizerOnTheStaveWinsOverTheKeysElseTheKeysAnswer) {
     Escape1GameScene* s = start("bg4-1-2a-1a-1b.png");
     const pf::Vec2 key5 = centre(33);
     tap(key5);  // nothing selected: 42 continues into the keys
-    EXPECT_EQ(s->organKey, 5);
+    EXPECT_EQ(s->puzzles().organ.key, 5);
     EXPECT_TRUE(store().getBool("event404b", false));
 
     show("bg4-1-2a-1a-1b.png");
-    s->organKey = 0;
+    s->puzzles().organ.key = 0;
     select("item4_5");
     tap(key5);
     EXPECT_FALSE(store().getBool("event404b", true));
-    EXPECT_EQ(s->organKey, 0);
+    EXPECT_EQ(s->puzzles().organ.key, 0);
 }
 
 // Simple rows: a tap on the tag from the view leads where the row says.
@@ -101,10 +101,14 @@ TEST_F(DispatchTest, RowsLeadWhereTheySay) {
         if (c.setKey) store().setBool(c.setKey, c.setValue);
         Escape1GameScene* s = start(c.from);
         ASSERT_NE(s, nullptr);
-        s->mainViewFlag = c.mainView ? 0 : 1;
+        if (c.mainView) {
+            s->closeUpArrows();
+        } else {
+            s->mainViewArrows();
+        }
         tapTag(c.tag);
-        EXPECT_STREQ(s->currentViewName, c.view);
-        EXPECT_EQ(s->mainViewFlag, c.mainView);
+        EXPECT_STREQ(s->currentView(), c.view);
+        EXPECT_EQ(s->onMainView(), bool(c.mainView));
         EXPECT_EQ(shown(7), c.mainView == 0);
         EXPECT_EQ(shown(5), c.mainView == 1);
         pf::Director::get().reset();
@@ -124,7 +128,7 @@ TEST_F(DispatchTest, TheCounterLockOpensOnlyInStageThree) {
         store().setInt("messageProgress", 1);
         Escape1GameScene* s = start("bg4-2-4a-3a.png");
         tapTag(115);
-        EXPECT_STREQ(s->currentViewName, c.view);
+        EXPECT_STREQ(s->currentView(), c.view);
         EXPECT_EQ(store().getInt("messageProgress", 0), c.message);
         pf::Director::get().reset();
     }
@@ -133,8 +137,8 @@ TEST_F(DispatchTest, TheCounterLockOpensOnlyInStageThree) {
 TEST_F(DispatchTest, GoShowsTheNewLayoutAndSetsTheReturnView) {
     Escape1GameScene* s = start("bg4-4.png");
     tapTag(145);
-    EXPECT_STREQ(s->currentViewName, "bg4-4-1a-1a.png");
-    EXPECT_STREQ(s->returnView, "bg4-4.png");
+    EXPECT_STREQ(s->currentView(), "bg4-4-1a-1a.png");
+    EXPECT_STREQ(s->returnView(), "bg4-4.png");
     EXPECT_TRUE(shown(228));
     EXPECT_FALSE(shown(145));
     EXPECT_EQ(s->getChildByTag(145)->getLocalZOrder(), 3);
@@ -149,7 +153,7 @@ TEST_F(DispatchTest, OnceMessageShowsItsPassageOnlyTheFirstTime) {
     store().setInt("messageProgress", 1);
     tap(belowTheDials);
     EXPECT_EQ(store().getInt("messageProgress", 0), 1);
-    EXPECT_STREQ(s->currentViewName, "bg4-6-2a.png");
+    EXPECT_STREQ(s->currentView(), "bg4-6-2a.png");
 }
 
 TEST_F(DispatchTest, UsingAnItemClearsItsFlagAndTheSelection) {
@@ -162,7 +166,7 @@ TEST_F(DispatchTest, UsingAnItemClearsItsFlagAndTheSelection) {
 
     select("item4_4");
     tapTag(230);
-    EXPECT_STREQ(s->currentViewName, "bg4-1-4a-3a-b.png");
+    EXPECT_STREQ(s->currentView(), "bg4-1-4a-3a-b.png");
     EXPECT_FALSE(store().getBool("event409a", true));
     EXPECT_EQ(store().getString("selectItem", ""), "NULL");
     EXPECT_EQ(store().getInt("itemBoxCount", -1), 0);
@@ -174,7 +178,7 @@ TEST_F(DispatchTest, TakingBackFromTheCaseAddsTheItemAndShowsTheEmptyCase) {
     Escape1GameScene* s = start("bg4-5a-2b.png");
     // 171 opens the case holding the plate, and the same point takes it (tag 177).
     tapTag(171);
-    EXPECT_STREQ(s->currentViewName, "bg4-5a-2a-1a.png");
+    EXPECT_STREQ(s->currentView(), "bg4-5a-2a-1a.png");
     EXPECT_FALSE(store().getBool("event427item4_19opened", true));
     EXPECT_EQ(store().getString("ItemBoxNo1", ""), "item4_19");
 }
@@ -194,11 +198,11 @@ TEST_F(DispatchTest, TheEndingLeavesForTheStoryScene) {
 TEST_F(DispatchTest, ATapOnNoHotspotOrOnAViewWithoutRulesChangesNothingAndIsClaimed) {
     Escape1GameScene* s = start("bg4-1-1a.png");
     tap(design(0.5f, 0.5f));
-    EXPECT_STREQ(s->currentViewName, "bg4-1-1a.png");
+    EXPECT_STREQ(s->currentView(), "bg4-1-1a.png");
     show("bg4-1.png");
     pf::Touch t{0, design(0.02f, 0.98f), design(0.02f, 0.98f)};
     EXPECT_TRUE(s->onTouchBegan(t));
-    EXPECT_STREQ(s->currentViewName, "bg4-1.png");
+    EXPECT_STREQ(s->currentView(), "bg4-1.png");
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(TouchRuleTable, SameAsCopiesTheTestsAndTagListsNumberTheirTemplates) {
     const touch::Test* t63 = testOf("bg4-1-3a-7e.png", 63);
     const touch::Test* t64 = testOf("bg4-1-3a-7e.png", 64);
     ASSERT_TRUE(t63 && t64);
-    EXPECT_EQ(t64->decision[0].actions.size(), t63->decision[0].actions.size());
+    EXPECT_EQ(t64->decision[0].steps.size(), t63->decision[0].steps.size());
 }
 
 TEST(TouchRuleNotation, ReadsGuardsNestingAndActions) {
@@ -108,10 +108,10 @@ bg4-7
     const auto& first = tests[0].decision;
     ASSERT_EQ(first.size(), 1u);
     EXPECT_TRUE(first[0].when.always());
-    ASSERT_EQ(first[0].actions.size(), 2u);
-    EXPECT_EQ(first[0].actions[0].kind, Action::Kind::SetReturnView);
-    EXPECT_STREQ(first[0].actions[0].view, "bg4-7.png");
-    const auto& nested = first[0].actions[1].nested;
+    ASSERT_EQ(first[0].steps.size(), 2u);
+    EXPECT_EQ(first[0].steps[0].op, steps::Op::SetReturnView);
+    EXPECT_STREQ(first[0].steps[0].view, "bg4-7.png");
+    const auto& nested = first[0].steps[1].nested;
     ASSERT_EQ(nested.size(), 3u);
     ASSERT_EQ(nested[0].when.anyOf.size(), 1u);
     EXPECT_TRUE(nested[0].when.anyOf[0][0].negate);
@@ -126,11 +126,11 @@ bg4-7
     EXPECT_EQ(second[0].when.anyOf[1][0].kind, touch::Term::Kind::Selected);
     EXPECT_EQ(second[0].when.anyOf[1][0].key, "item4_12");
     EXPECT_TRUE(second[0].continues);
-    EXPECT_EQ(second[0].actions[1].text, "431d");
-    EXPECT_EQ(second[1].actions[0].text, "se_riddle127.mp3");
-    EXPECT_EQ(second[1].actions[1].kind, Action::Kind::StoryScene);
-    EXPECT_EQ(second[1].actions[1].number, 2);
-    EXPECT_TRUE(second[1].actions[1].keepIconAds);
+    EXPECT_STREQ(second[0].steps[1].text, "431d");
+    EXPECT_STREQ(second[1].steps[0].text, "se_riddle127.mp3");
+    EXPECT_EQ(second[1].steps[1].op, steps::Op::StoryScene);
+    EXPECT_EQ(second[1].steps[1].number, 2);
+    EXPECT_TRUE(second[1].steps[1].keepIconAds);
 }
 
 TEST(TouchRuleNotation, MistakesAreReportedWithTheirLine) {

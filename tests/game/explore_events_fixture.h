@@ -57,13 +57,13 @@ class EventsTest : public SceneTest {
 
     // Puts the scene on a view as a walk there would: old layout out, the view's in.
     void goTo(const char* view) {
-        scene().hideLayout(scene().currentViewName);
+        scene().hideLayout(scene().currentView());
         scene().changeBackGround1(view);
         scene().showLayout(view);
-        scene().mainViewFlag = 0;
+        scene().closeUpArrows();
     }
 
-    std::string view() const { return scene_->currentViewName; }
+    std::string view() const { return scene_->currentView(); }
     pf::Sprite* background() const { return dynamic_cast<pf::Sprite*>(scene_->getChildByTag(2)); }
     std::string backgroundPicture() const {
         pf::Sprite* bg = background();

@@ -79,7 +79,7 @@ TEST_F(OpeningTest, StepsCountThroughTheRunsAndEndInPassage401) {
     } steps[] = {{6.4, 0}, {6.6, 1}, {8.6, 2}, {9.3, 0}, {12.3, 0}};
     for (const auto& s : steps) {
         runUntil(s.at);
-        EXPECT_EQ(scene().animationStep, s.step) << s.at;
+        EXPECT_EQ(scene().animationStep(), s.step) << s.at;
     }
     EXPECT_EQ(store().getInt(keys::kMessageProgress, 0), 401);
     // makeMessage1: touch on, the message layer is looked for and made.

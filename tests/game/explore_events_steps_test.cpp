@@ -268,10 +268,10 @@ TEST_F(StepsTest, StoryTurnToRoomSevenByNotifications) {
     EXPECT_EQ(view(), "bg4-5z.png");
     center.post("makeEscapeEvent404iaChangeBackGround");
     EXPECT_EQ(view(), "bg4-7.png");
-    scene().mainViewFlag = 0;
+    scene().closeUpArrows();
     center.post("Escape1GameSceneMakeEscapeEvent404j");
     EXPECT_EQ(store().getInt(keys::kStageProgress, 0), 2);
-    EXPECT_EQ(scene().mainViewFlag, 1);
+    EXPECT_EQ(scene().onMainView(), bool(1));
     EXPECT_TRUE(shown(5));
     EXPECT_TRUE(shown(6));
     EXPECT_FALSE(shown(7));
@@ -333,10 +333,7 @@ std::vector<std::span<const events::Step>> stepLists() {
         lists.push_back(list);
         for (const events::Step& step : list) {
             if (step.frames) todo.push_back(step.frames->last);
-            if (step.branch) {
-                todo.push_back(step.branch->then);
-                todo.push_back(step.branch->otherwise);
-            }
+            for (const steps::Branch& b : step.nested) todo.push_back(b.steps);
         }
     }
     return lists;
@@ -357,9 +354,9 @@ TEST(EventTable, RowsAreUniqueAndEveryFollowUpAndViewExists) {
             const bool namesView = step.op == events::Op::View || step.op == events::Op::Layout ||
                                    step.op == events::Op::Hide;
             if (namesView) {
-                EXPECT_NE(findView(step.text), nullptr) << step.text;
+                EXPECT_NE(findView(step.view), nullptr) << step.view;
             }
-            if (step.op == events::Op::CounterCheck) {
+            if (step.op == events::Op::Puzzle && step.puzzle == steps::Puzzle::CounterCheck) {
                 EXPECT_NE(events::findCounterPuzzle(step.number), nullptr) << step.number;
             }
         }

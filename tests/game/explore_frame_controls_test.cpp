@@ -30,11 +30,7 @@ class ControlsTest : public FrameTest, public ::testing::WithParamInterface<Cont
 TEST_P(ControlsTest, AllOffHidesEverythingAndAllOnShowsTheArrowsInUse) {
     const ControlsCase& c = GetParam();
     Escape1GameScene* scene = start();
-    if (c.mainViewFlag == 0) {
-        scene->menuButtonArrowOff();
-        scene->menuButtonBottomArrowOn();
-    }
-    scene->mainViewFlag = c.mainViewFlag;
+    if (c.mainViewFlag == 0) scene->closeUpArrows();
     ASSERT_EQ(controlsShown(), c.before);
     take({});
 

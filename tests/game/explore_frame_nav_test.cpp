@@ -40,7 +40,7 @@ class RingTest : public FrameTest, public ::testing::WithParamInterface<RingCase
             EXPECT_EQ(picture(2), views[i]);
             EXPECT_EQ(layoutShown(), tagsOf(views[i]));
             EXPECT_EQ(controlsShown(), (std::vector<int>{3, 4, 5, 6}));
-            EXPECT_EQ(game()->mainViewFlag, 1);
+            EXPECT_EQ(game()->onMainView(), bool(1));
             EXPECT_EQ(pf::Audio::get().effectCount(), effects + 1);
             EXPECT_EQ(pf::Audio::get().lastEffect(), "se_button2.mp3");
         }
@@ -120,13 +120,11 @@ TEST_P(BackTest, GoesWhereTheCloseUpLeadsBack) {
     const BackCase& c = GetParam();
     Escape1GameScene* scene = start();
     setFlags(c.flags);
-    scene->hideLayout(scene->currentViewName);
+    scene->hideLayout(scene->currentView());
     scene->changeBackGround1(c.closeUp);
-    scene->menuButtonArrowOff();
-    scene->menuButtonBottomArrowOn();
-    scene->mainViewFlag = 0;
+    scene->closeUpArrows();
     scene->showLayout(c.closeUp);
-    scene->returnView = c.returnView;
+    scene->setReturnView(c.returnView);
 
     for (const BackStep& step : c.steps) {
         SCOPED_TRACE(step.view);
@@ -134,12 +132,12 @@ TEST_P(BackTest, GoesWhereTheCloseUpLeadsBack) {
         EXPECT_EQ(view(), step.view);
         EXPECT_EQ(picture(2), step.view);
         EXPECT_EQ(layoutShown(), tagsOf(step.view));
-        EXPECT_EQ(scene->mainViewFlag, step.main ? 1 : 0);
+        EXPECT_EQ(scene->onMainView(), bool(step.main ? 1 : 0));
         EXPECT_EQ(controlsShown(),
                   step.main ? (std::vector<int>{3, 4, 5, 6}) : (std::vector<int>{3, 4, 7}));
         EXPECT_EQ(pf::Audio::get().lastEffect(), "se_button2.mp3");
     }
-    EXPECT_STREQ(scene->returnView, c.returnViewAfter);
+    EXPECT_STREQ(scene->returnView(), c.returnViewAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -79,8 +79,8 @@ TEST_F(FrameTest, ChildrenHaveTheirTagsZAndPlaces) {
     EXPECT_EQ(background->getPosition(), pf::Vec2(427, 240));
     EXPECT_TRUE(scene->isTouchEnabled());
     EXPECT_EQ(scene->getTouchPriority(), 0);
-    EXPECT_EQ(scene->mainViewFlag, 1);
-    EXPECT_STREQ(scene->returnView, "");
+    EXPECT_EQ(scene->onMainView(), bool(1));
+    EXPECT_STREQ(scene->returnView(), "");
     EXPECT_EQ(pf::NotificationCenter::get().observerCount(scene), 23u);
 }
 

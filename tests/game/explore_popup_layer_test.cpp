@@ -142,7 +142,7 @@ TEST_F(PopupTest, ATapOutsideTheFrameDoesNothingAndReachesNothingBelow) {
     tap(onHotspot26);
     EXPECT_TRUE(layer->isVisible());
     EXPECT_TRUE(posted_.empty());
-    EXPECT_STREQ(s->currentViewName, "bg4-1.png");
+    EXPECT_STREQ(s->currentView(), "bg4-1.png");
 
     // Begun outside, ended on the frame: it is where the touch ends that counts.
     auto& touches = pf::Director::get().getTouchDispatcher();
@@ -153,7 +153,7 @@ TEST_F(PopupTest, ATapOutsideTheFrameDoesNothingAndReachesNothingBelow) {
     EXPECT_EQ(posted_, std::vector<std::string>{kReturning});
 
     tap(onHotspot26);  // closed: the scene has its touches again
-    EXPECT_STREQ(s->currentViewName, "bg4-1-1a.png");
+    EXPECT_STREQ(s->currentView(), "bg4-1-1a.png");
 }
 
 TEST_F(PopupTest, TheLineUsesTheMessageFontOfTheDevice) {

@@ -100,7 +100,7 @@ TEST_F(MenuHelpTest, HelpPagesBothWaysHidingTheArrowAtEachEnd) {
     // A tap beside the buttons changes nothing and reaches nothing below.
     tap(centre(77));
     check(1);
-    EXPECT_STREQ(scene()->currentViewName, "bg4-1.png");
+    EXPECT_STREQ(scene()->currentView(), "bg4-1.png");
 }
 
 TEST_F(MenuHelpTest, TheFirstCloseStartsTheGameAndLaterOnesPostNothing) {
@@ -155,7 +155,7 @@ TEST_F(MenuHelpTest, TheMenuShowsItsAdSpotAndTakesEveryTouch) {
     }
     tap(centre(77));
     tap({427, 20});
-    EXPECT_STREQ(scene()->currentViewName, "bg4-1.png");
+    EXPECT_STREQ(scene()->currentView(), "bg4-1.png");
     EXPECT_NE(menu(), nullptr);
     EXPECT_TRUE(posted_.empty());
 }

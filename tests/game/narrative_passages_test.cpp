@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/content/content.h"
 #include "game/narrative/passages.h"
 
 namespace {
@@ -134,7 +135,8 @@ TEST(PassagesTest, LinesFitTheirWidthWithAndWithoutAPortrait) {
 class BadFileTest : public ::testing::Test {
   protected:
     static std::string withLine(int lineNo, const std::string& line) {
-        std::istringstream in{std::string(narrative::passagesText())};
+        std::string error;
+        std::istringstream in{content::readFile(narrative::kPassagesFile, &error).value_or("")};
         std::string out;
         int n = 0;
         for (std::string l; std::getline(in, l);) out += (++n == lineNo ? line : l) + "\n";

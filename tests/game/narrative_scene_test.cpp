@@ -73,13 +73,13 @@ TEST_F(PassageSceneTest, Passage460ChangesTheViewOnPagesTwoAndThreeAndClosesInto
 
     tap({10, 470});  // page 2
     EXPECT_EQ(count(kI), 1);
-    EXPECT_STREQ(scene()->currentViewName, "bg4-5z.png");
+    EXPECT_STREQ(scene()->currentView(), "bg4-5z.png");
     tap({10, 470});  // completed by touch: posted again
     EXPECT_EQ(count(kI), 2);
     waitReady();
     tap({10, 470});  // page 3
     EXPECT_EQ(count(kIa), 1);
-    EXPECT_STREQ(scene()->currentViewName, "bg4-7.png");
+    EXPECT_STREQ(scene()->currentView(), "bg4-7.png");
     tap({10, 470});
     EXPECT_EQ(count(kIa), 2);
     EXPECT_EQ(count(kI), 2);
@@ -122,14 +122,14 @@ TEST_F(PassageSceneTest, NoTouchReachesTheSceneWhileAPassageIsOpen) {
     ASSERT_NE(message(402), nullptr);
     tap(hotspot);
     tap(menuButton);
-    EXPECT_STREQ(scene()->currentViewName, "bg4-1.png");
+    EXPECT_STREQ(scene()->currentView(), "bg4-1.png");
     EXPECT_EQ(scene()->getChildByTag(8), nullptr);
     ASSERT_NE(layer(), nullptr);
 
     playToClose();
     EXPECT_EQ(layer(), nullptr);
     tap(hotspot);
-    EXPECT_STREQ(scene()->currentViewName, "bg4-1-4a.png");
+    EXPECT_STREQ(scene()->currentView(), "bg4-1-4a.png");
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST(NavData, EveryCloseUpHasOneBackRule) {
         EXPECT_TRUE(ruled.insert(r.view).second) << "twice: " << r.view;
         ASSERT_GE(r.count, 1) << r.view;
         // The last branch is unconditional, so every rule decides.
-        EXPECT_EQ(r.choices[r.count - 1].when.kind, NavCondition::Kind::Always) << r.view;
+        EXPECT_TRUE(r.choices[r.count - 1].when.always()) << r.view;
         for (int i = 0; i < r.count; ++i) {
             const NavTarget& t = r.choices[i].target;
             if (t.kind == NavTarget::Kind::View) {
@@ -149,9 +149,9 @@ TEST(NavData, MainViewsFollowTheStoryFlags) {
         {{{"event428b", true}, {"event448a", false}, {"event437a", false}, {"item4_3", true}},
          "bg4-1g.png",
          "bg4-5f.png"},
-        // Absent keys read false.
-        {{}, "bg4-1g.png", "bg4-5f.png"},
-        {{{"event448a", true}, {"event437a", true}}, "bg4-1z.png", "bg4-5z.png"},
+        // Absent keys read their first-run values: the story flags true, the chalice not held.
+        {{}, "bg4-1.png", "bg4-5z.png"},
+        {{{"event428b", false}, {"event437a", true}}, "bg4-1z.png", "bg4-5z.png"},
     };
     for (const auto& c : cases) {
         Flags f{c.set};
@@ -249,7 +249,7 @@ TEST(NavData, BackRules) {
          "bg4-1z.png",
          true,
          false},
-        {"bg4-1-4a2.png", "", {}, "bg4-1z.png", true, false},
+        {"bg4-1-4a2.png", "", {{"event428b", false}}, "bg4-1z.png", true, false},
         // Room 5.
         {"bg4-5a-1c.png", "", {{"item4_3", true}, {"event437a", false}}, "bg4-5a.png", true, false},
         {"bg4-5a-1a.png", "", {{"item4_3", false}}, "bg4-5z.png", true, false},

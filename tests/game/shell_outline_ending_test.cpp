@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/content/content.h"
 #include "game/scenes/outline_ending_scenes.h"
 #include "game/scenes/outline_text.h"
 #include "game/state/keys.h"
@@ -109,7 +111,10 @@ TEST_F(OutlineEndingTest, EndingEnteredAnyOtherWayStaysOnItsPlainPicture) {
 
 TEST(OutlineTextTest, ShippedTextHasTwoPagesOfFourAndThreeLines) {
     std::vector<OutlineFault> faults;
-    OutlineText text = parseOutline(embeddedOutlineText(), faults);
+    std::string error;
+    const std::optional<std::string> file = content::readFile(kOutlineFile, &error);
+    ASSERT_TRUE(file) << error;
+    OutlineText text = parseOutline(*file, faults);
     EXPECT_TRUE(faults.empty()) << faults.front().line << ": " << faults.front().message;
     EXPECT_EQ(text.page1.size(), 4u);
     EXPECT_EQ(text.page2.size(), 3u);

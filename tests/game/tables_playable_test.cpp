@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "game/content/content.h"
 #include "game/exploration/events_table.h"
 #include "game/exploration/navigation_data.h"
+#include "game/exploration/steps.h"
 #include "game/exploration/touch_rules.h"
 #include "game/exploration/views_data.h"
 #include "game/items/item_box_rules.h"
@@ -98,53 +100,33 @@ TEST(TablesPlayable, EveryTestedTagCanBeTappedWhereThePlayerSeesIt) {
         }
     }
     EXPECT_EQ(unreachable, std::vector<std::string>{});
-    // Spots whose middle lies under a control or an earlier spot, each with most of its box
-    // free: the organ's lid runs under the last key, large backgrounds lie behind a room's
-    // doors, a lock or the dials, and room 2's and room 5's side spots reach under the arrows.
-    EXPECT_EQ(centreTaken,
-              (std::vector<std::string>{"bg4-1-2a-1a-1a.png 258", "bg4-2.png 97", "bg4-2.png 122",
-                                        "bg4-2-2a-2a.png 231", "bg4-5a.png 212", "bg4-5z.png 212",
-                                        "bg4-5f.png 212", "bg4-6-2a.png 244"}));
+    // Spots whose middle lies under an earlier spot, each with most of its box free: the
+    // organ's lid runs under the last key, and large backgrounds lie behind a lock or the dials.
+    // No spot's middle lies under a control.
+    EXPECT_EQ(centreTaken, (std::vector<std::string>{"bg4-1-2a-1a-1a.png 258",
+                                                     "bg4-2-2a-2a.png 231", "bg4-6-2a.png 244"}));
+}
+
+// Every step of every table, the steps of a frame animation's last run included.
+void eachStep(const std::function<void(const steps::Step&, const std::string&)>& visit) {
+    std::function<void(const steps::Step&, const std::string&)> step =
+        [&](const steps::Step& s, const std::string& where) {
+            visit(s, where);
+            if (s.frames) {
+                for (const steps::Step& last : s.frames->last) step(last, where + " (last frame)");
+            }
+        };
+    content::forEachStep([&](const steps::Step& s, const char* file, int line) {
+        step(s, std::string(file) + ":" + std::to_string(line));
+    });
 }
 
 // Every event name a rule, another event or a puzzle leads to.
 void eachEventNamed(const std::function<void(const std::string&, const std::string&)>& visit) {
-    std::function<void(const std::vector<touch::Branch>&, const std::string&)> branches =
-        [&](const std::vector<touch::Branch>& bs, const std::string& where) {
-            for (const touch::Branch& b : bs) {
-                for (const touch::Action& a : b.actions) {
-                    if (a.kind == touch::Action::Kind::Event) visit(a.text, where);
-                    if (a.kind == touch::Action::Kind::Decide) branches(a.nested, where);
-                }
-            }
-        };
-    for (const touch::Entry& entry : touch::table()) {
-        for (const touch::Test& t : entry.tests) {
-            branches(t.decision, std::string(entry.view) + " " + std::to_string(t.tag));
-        }
-    }
-    std::function<void(std::span<const events::Step>, const std::string&)> steps =
-        [&](std::span<const events::Step> ss, const std::string& where) {
-            for (const events::Step& s : ss) {
-                if (s.next) visit(s.next, where);
-                if (s.frames) steps(s.frames->last, where + " (last frame)");
-                if (s.branch) {
-                    steps(s.branch->then, where);
-                    steps(s.branch->otherwise, where);
-                }
-            }
-        };
-    for (const events::EventRow& row : events::eventTable()) steps(row.steps, row.name);
-    for (const events::CounterPuzzle& p : events::counterPuzzles()) {
-        steps(p.solved, "counter " + std::to_string(p.event));
-        visit(std::to_string(p.event), "counter puzzle");
-    }
-    for (const touch::CounterPuzzle& p : touch::counterPuzzles()) visit(p.event, p.name);
-    for (const touch::Socket& s : touch::sockets()) visit(s.event, "socket");
-    visit(events::clockPuzzle().solved, "clock");
-    visit(events::organPuzzle().solved, "organ");
-    visit(events::sequencePuzzle().solved, "five buttons");
-    for (const events::OpeningFrame& f : events::openingFrames()) steps(f.then, "opening");
+    eachStep([&](const steps::Step& s, const std::string& where) {
+        if (s.next) visit(s.next, where);
+        if (s.op == steps::Op::Event && s.text) visit(s.text, where);
+    });
 }
 
 TEST(TablesPlayable, EveryEventThatIsStartedExists) {
@@ -176,41 +158,14 @@ TEST(TablesPlayable, EveryPassageOpenedIsOneOfTheFiftySix) {
     }
     ASSERT_EQ(passages.size(), 56u);
     std::vector<std::string> unknown;
-    std::function<void(const std::vector<touch::Branch>&, const std::string&)> branches =
-        [&](const std::vector<touch::Branch>& bs, const std::string& where) {
-            for (const touch::Branch& b : bs) {
-                for (const touch::Action& a : b.actions) {
-                    const bool message = a.kind == touch::Action::Kind::Message ||
-                                         a.kind == touch::Action::Kind::OnceMessage;
-                    if (message && !passages.count(a.number))
-                        unknown.push_back(std::to_string(a.number) + " @ " + where);
-                    if (a.kind == touch::Action::Kind::Decide) branches(a.nested, where);
-                }
-            }
-        };
-    for (const touch::Entry& entry : touch::table()) {
-        for (const touch::Test& t : entry.tests) {
-            branches(t.decision, std::string(entry.view) + " " + std::to_string(t.tag));
+    eachStep([&](const steps::Step& s, const std::string& where) {
+        const bool stores =
+            s.op == steps::Op::Message || s.op == steps::Op::OnceMessage ||
+            (s.op == steps::Op::SetInt && s.text && std::string_view(s.text) == "messageProgress");
+        if (stores && !passages.count(s.number)) {
+            unknown.push_back(std::to_string(s.number) + " @ " + where);
         }
-    }
-    std::function<void(std::span<const events::Step>, const std::string&)> steps =
-        [&](std::span<const events::Step> ss, const std::string& where) {
-            for (const events::Step& s : ss) {
-                const bool stores =
-                    s.op == events::Op::Message || (s.op == events::Op::SetInt && s.text &&
-                                                    std::string_view(s.text) == "messageProgress");
-                if (stores && !passages.count(s.number))
-                    unknown.push_back(std::to_string(s.number) + " @ " + where);
-                if (s.frames) steps(s.frames->last, where);
-                if (s.branch) {
-                    steps(s.branch->then, where);
-                    steps(s.branch->otherwise, where);
-                }
-            }
-        };
-    for (const events::EventRow& row : events::eventTable()) steps(row.steps, row.name);
-    for (const events::CounterPuzzle& p : events::counterPuzzles()) steps(p.solved, "counter");
-    for (const events::OpeningFrame& f : events::openingFrames()) steps(f.then, "opening");
+    });
     EXPECT_EQ(unknown, std::vector<std::string>{});
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/exploration/events_table.h"
+#include "game/exploration/puzzles.h"
 #include "game/exploration/touch_rules.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +25,7 @@ void collect(const events::Step& s, std::set<std::string>& names) {
         case Op::Hide:
         case Op::Layout:
         case Op::Sound:
+            if (s.view) names.insert(s.view);
             if (s.text) names.insert(s.text);
             break;
         case Op::Frames:
@@ -34,9 +36,8 @@ void collect(const events::Step& s, std::set<std::string>& names) {
             collect(s.frames->last, names);
             if (s.frames->finalView) names.insert(s.frames->finalView);
             break;
-        case Op::If:
-            collect(s.branch->then, names);
-            collect(s.branch->otherwise, names);
+        case Op::Decide:
+            for (const steps::Branch& b : s.nested) collect(b.steps, names);
             break;
         default:
             break;
@@ -52,21 +53,21 @@ void collect(const events::Steps& steps, std::set<std::string>& names) {
 
 void collect(const std::vector<touch::Branch>& decision, const touch::Entry& entry,
              const touch::Test& test, std::set<std::string>& names) {
-    using K = touch::Action::Kind;
+    using K = steps::Op;
     for (const touch::Branch& b : decision) {
-        for (const touch::Action& a : b.actions) {
+        for (const touch::Action& a : b.steps) {
             if (a.view) names.insert(a.view);
-            if (a.kind == K::Sound) names.insert(a.text);
-            if (a.kind == K::Decide) collect(a.nested, entry, test, names);
-            if (a.kind != K::Puzzle) continue;
+            if (a.op == K::Sound) names.insert(a.text);
+            if (a.op == K::Decide) collect(a.nested, entry, test, names);
+            if (a.op != K::Puzzle) continue;
             if (a.puzzle == touch::Template::OrganKey) {
                 const std::string view = entry.view;
                 names.insert(view.substr(0, view.size() - 4) + "button" + std::to_string(test.k) +
                              ".png");
-                names.insert(std::string(touch::organKeySound(test.k)));
+                names.insert(std::string(puzzles::organKeySound(test.k)));
             }
             if (a.puzzle == touch::Template::CounterButton) {
-                const touch::CounterPuzzle& p = touch::counterPuzzles()[size_t(a.number)];
+                const puzzles::CounterLock& p = puzzles::counterLocks()[size_t(a.number)];
                 for (int c = 1; c <= p.top; ++c) {
                     names.insert(std::string(p.stem) + std::to_string(test.k) + "count" +
                                  std::to_string(c) + ".png");
@@ -90,10 +91,10 @@ TEST(AssetPackTables, HoldsEveryPictureAndSoundOfTheStoryEvents) {
         names.insert(f.picture);
         collect(f.then, names);
     }
-    for (const events::OrganView& v : events::organPuzzle().views) names.insert(v.view);
-    names.insert(events::organPuzzle().sound);
-    names.insert(events::clockPuzzle().confirmSound);
-    names.insert(events::sequencePuzzle().view);
+    for (const puzzles::OrganView& v : puzzles::organPuzzle().views) names.insert(v.view);
+    names.insert(puzzles::organPuzzle().sound);
+    names.insert(puzzles::clockPuzzle().confirmSound);
+    names.insert(puzzles::sequencePuzzle().view);
     EXPECT_GT(names.size(), 120u);
     expectInPack(names);
 }

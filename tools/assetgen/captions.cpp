@@ -1,6 +1,7 @@
 // Where each hotspot leads, in a few words, read from the touch rule table.
 #include <algorithm>
 
+#include "game/exploration/puzzles.h"
 #include "game/exploration/touch_rules.h"
 #include "tools/assetgen/assetgen.h"
 
@@ -20,20 +21,6 @@ std::string shortItem(std::string_view key) {
     return std::string(key.starts_with("item") ? key.substr(4) : key);
 }
 
-const char* choiceName(touch::Choice c) {
-    switch (c) {
-        case touch::Choice::Spot1_3:
-            return "spot 1-3";
-        case touch::Choice::Spot7Open:
-            return "spot 7 open";
-        case touch::Choice::Spot7Closed:
-            return "spot 7 closed";
-        case touch::Choice::None:
-            break;
-    }
-    return "?";
-}
-
 // The words of one caption, gathered by kind and written in a fixed order.
 struct Words {
     std::vector<std::string> to, use, ev, msg, story, puzzle;
@@ -51,18 +38,18 @@ struct Words {
                     }
                 }
             }
-            for (const touch::Action& a : b.actions) action(a, test);
+            for (const touch::Action& a : b.steps) action(a, test);
         }
     }
 
     void action(const touch::Action& a, const touch::Test& test) {
-        using K = touch::Action::Kind;
-        switch (a.kind) {
+        using K = steps::Op;
+        switch (a.op) {
             case K::Go:
             case K::ToMainView:
             case K::Show:
             case K::Picture:
-                add(to, a.view ? shortView(a.view) : choiceName(a.choice));
+                add(to, a.view ? shortView(a.view) : std::string(a.choice ? a.choice : "?"));
                 break;
             case K::Message:
             case K::OnceMessage:
@@ -92,7 +79,7 @@ struct Words {
                 add(puzzle, "key " + n);
                 break;
             case touch::Template::CounterButton: {
-                const auto puzzles = touch::counterPuzzles();
+                const auto puzzles = puzzles::counterLocks();
                 const bool known = a.number >= 0 && static_cast<size_t>(a.number) < puzzles.size();
                 add(puzzle, (known ? std::string(puzzles[static_cast<size_t>(a.number)].name) + " "
                                    : std::string()) +
@@ -104,7 +91,7 @@ struct Words {
                 break;
             case touch::Template::Socket:
             case touch::Template::Socket5: {
-                const auto sockets = touch::sockets();
+                const auto sockets = puzzles::sockets();
                 const int s = a.puzzle == touch::Template::Socket5 ? 5 : k;
                 add(puzzle, "socket " + std::to_string(s));
                 if (s >= 1 && static_cast<size_t>(s) <= sockets.size()) {
@@ -117,6 +104,8 @@ struct Words {
                 break;
             case touch::Template::Chalice:
                 add(use, "4_20");
+                break;
+            default:  // checks, not presses: nothing to write on a hotspot
                 break;
         }
     }

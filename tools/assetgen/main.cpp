@@ -1,6 +1,8 @@
 // assetgen: makes the default asset pack.
 //   assetgen --manifest FILE --out DIR [--stamp FILE] [--font FILE] [--lame PROGRAM]
-//            [--threads N] [--no-tables]
+//            [--threads N] [--no-tables] [--content DIR]
+// The views and the rules it draws are the game's content tables: the built-in copy, or the
+// files of --content DIR, so a pack for edited tables matches what the game plays.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/content/content.h"
 #include "tools/assetgen/assetgen.h"
 
 namespace {
@@ -26,7 +29,7 @@ bool readText(const std::string& path, std::string& out) {
 int usage() {
     std::fprintf(stderr,
                  "usage: assetgen --manifest FILE --out DIR [--stamp FILE] [--font FILE]\n"
-                 "                [--lame PROGRAM] [--threads N] [--no-tables]\n");
+                 "                [--lame PROGRAM] [--threads N] [--no-tables] [--content DIR]\n");
     return 2;
 }
 
@@ -35,9 +38,11 @@ int run(int argc, char** argv) {
     std::string manifestPath;
     bool tables = true;
     std::string threads;
+    std::string contentDir;
     const std::pair<const char*, std::string*> valued[] = {
         {"--manifest", &manifestPath}, {"--out", &opts.outDir}, {"--stamp", &opts.stampFile},
-        {"--font", &opts.labelFont},   {"--lame", &opts.lame},  {"--threads", &threads}};
+        {"--font", &opts.labelFont},   {"--lame", &opts.lame},  {"--threads", &threads},
+        {"--content", &contentDir}};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--no-tables") {
@@ -73,6 +78,16 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: ... and %zu more\n", errors.size() - kShown);
     }
     if (!errors.empty()) return 1;
+
+    if (tables) {
+        // A pack drawn from tables with faults would show what the game refuses to start on.
+        content::setDirectory(contentDir);
+        const std::vector<content::Fault> faults = content::checkAll();
+        for (const content::Fault& f : faults) {
+            std::fprintf(stderr, "assetgen: %s\n", f.text().c_str());
+        }
+        if (!faults.empty()) return 1;
+    }
 
     const auto pack = assetgen::assemblePack(
         std::move(manifest), tables ? assetgen::touchRuleCaptions() : assetgen::Captions{}, tables);

@@ -1,0 +1,20 @@
+# Writes a C++ source that holds every content file as a byte array, keyed by its file name, so
+# the game carries its tables and texts inside the binary. Called at build time with
+#   -DOUT=file.cpp -DFILES=a.txt;b.txt
+set(body "// Generated from the content files at build time; do not edit.\n#include \"game/content/embedded.h\"\n\nnamespace content {\nnamespace {\n")
+set(rows "")
+set(i 0)
+foreach(path IN LISTS FILES)
+  get_filename_component(name ${path} NAME)
+  file(READ ${path} hex HEX)
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR size "${hexlen} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND body "const char kFile${i}[] = {${bytes} 0};\n")
+  string(APPEND rows "    {\"${name}\", {kFile${i}, ${size}}},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND body "}  // namespace\n\nconst EmbeddedFile kEmbedded[] = {\n${rows}    {nullptr, {}},\n};\n\n}  // namespace content\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)

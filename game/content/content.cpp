@@ -1,0 +1,192 @@
+// Where content files are read from, the notation's line reader and the fault text.
+#include "game/content/content.h"
+
+#include <algorithm>
+#include <charconv>
+#include <deque>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "game/content/embedded.h"
+
+namespace content {
+
+namespace {
+
+std::string& dirSetting() {
+    static std::string dir;
+    return dir;
+}
+int& generationCounter() {
+    static int counter = 0;
+    return counter;
+}
+
+}  // namespace
+
+void setDirectory(std::string dir) {
+    dirSetting() = std::move(dir);
+    ++generationCounter();
+}
+
+const std::string& directory() {
+    return dirSetting();
+}
+
+int generation() {
+    return generationCounter();
+}
+
+const char* keep(std::string_view s) {
+    static std::set<std::string, std::less<>> kept;
+    auto it = kept.find(s);
+    if (it == kept.end()) it = kept.emplace(s).first;
+    return it->c_str();
+}
+
+std::optional<std::string> readFile(std::string_view name, std::string* error) {
+    if (!directory().empty()) {
+        const std::string path = directory() + "/" + std::string(name);
+        std::ifstream in(path, std::ios::binary);
+        // A file the directory does not have is read from the built-in copy, so a writer can
+        // work on one file alone.
+        if (in) {
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            return bytes.str();
+        }
+    }
+    for (const EmbeddedFile* f = kEmbedded; f->name; ++f) {
+        if (name == f->name) return std::string(f->bytes);
+    }
+    if (error) *error = "no built-in content file " + std::string(name);
+    return std::nullopt;
+}
+
+std::vector<std::string> builtInFiles() {
+    std::vector<std::string> names;
+    for (const EmbeddedFile* f = kEmbedded; f->name; ++f) names.emplace_back(f->name);
+    return names;
+}
+
+std::string Fault::text() const {
+    return file + ":" + std::to_string(line) + ": " + message;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::vector<Line> lines(std::string_view text) {
+    std::vector<Line> out;
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        ++number;
+        // A comment starts at the first "#" that is not escaped.
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '#' && (i == 0 || line[i - 1] != '\\')) {
+                line = line.substr(0, i);
+                break;
+            }
+        }
+        int indent = 0;
+        std::size_t at = 0;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) {
+            indent += line[at] == '\t' ? 4 : 1;
+            ++at;
+        }
+        const std::string_view body = trim(line.substr(at));
+        if (body.empty()) continue;
+        out.push_back({number, indent, body});
+    }
+    return out;
+}
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+    std::vector<std::string_view> parts;
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '(') ++depth;
+        if (s[i] == ')') --depth;
+        if (s[i] == sep && depth == 0) {
+            parts.push_back(trim(s.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    parts.push_back(trim(s.substr(start)));
+    return parts;
+}
+
+std::vector<std::string_view> splitWord(std::string_view s, std::string_view word) {
+    std::vector<std::string_view> parts;
+    std::size_t at;
+    while ((at = s.find(word)) != std::string_view::npos) {
+        parts.push_back(trim(s.substr(0, at)));
+        s.remove_prefix(at + word.size());
+    }
+    parts.push_back(trim(s));
+    return parts;
+}
+
+bool eat(std::string_view& s, std::string_view prefix) {
+    if (!s.starts_with(prefix)) return false;
+    s.remove_prefix(prefix.size());
+    return true;
+}
+
+bool integer(std::string_view s, int* out) {
+    s = trim(s);
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool decimal(std::string_view s, float* out) {
+    s = trim(s);
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool isName(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool checkText(std::string_view text, Faults& faults, int line) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\n') {
+            ++i;
+            continue;
+        }
+        if (text.substr(i).starts_with("[r]")) {
+            i += 3;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (size != 3 || i + size > text.size()) {
+            faults.add(line, "\"" + std::string(text.substr(i, std::min(size, text.size() - i))) +
+                                 "\" is not a full-width character");
+            return false;
+        }
+        i += size;
+    }
+    return true;
+}
+
+}  // namespace content

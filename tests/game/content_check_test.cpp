@@ -1,0 +1,156 @@
+// The content files: the built-in copy passes every check, and a broken row in any table stops
+// the start naming its file and line, also when read from a directory with --content.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/content/content.h"
+#include "game/exploration/steps.h"
+
+namespace {
+
+// Reads the built-in copy of every file once more after the test.
+struct BuiltInAgain {
+    ~BuiltInAgain() { content::setDirectory(""); }
+};
+
+// The line number of the first line of `text` that contains `needle`; 0 when none.
+int lineOf(const std::string& text, const std::string& needle) {
+    int n = 1;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (text.substr(start, end - start).find(needle) != std::string::npos) return n;
+        start = end + 1;
+        ++n;
+    }
+    return 0;
+}
+
+TEST(ContentFiles, TheBuiltInCopyPassesEveryCheck) {
+    for (const content::Fault& f : content::checkAll()) ADD_FAILURE() << f.text();
+}
+
+TEST(ContentFiles, NotationSkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
+    const auto lines = content::lines("# head\n\nbg4-1   # the room\n    26: go bg4-1-1a\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].number, 3);
+    EXPECT_EQ(lines[0].indent, 0);
+    EXPECT_EQ(lines[0].text, "bg4-1");
+    EXPECT_EQ(lines[1].number, 4);
+    EXPECT_EQ(lines[1].indent, 4);
+    EXPECT_EQ(lines[1].text, "26: go bg4-1-1a");
+    const auto fields = content::split("a; (b; c); d", ';');
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[1], "(b; c)");
+}
+
+// One broken row per case: the line of the file holding `row` becomes `broken`; the check
+// names that file and line with `problem`.
+struct BrokenRow {
+    const char* file;
+    const char* row;
+    const char* broken;
+    const char* problem;
+    bool wholeFile = false;  // a cross-check names the file alone (line 0)
+};
+
+const BrokenRow kBrokenRows[] = {
+    {"touch_rules.txt", "    26: go bg4-1-1a", "    26: fly bg4-1-1a", "unknown action fly"},
+    {"touch_rules.txt", "    26: go bg4-1-1a", "    26: go bg4-1-9x", "unknown view bg4-1-9x"},
+    {"touch_rules.txt", "    77: if event428b:", "    77: if event428x: go bg4-1-4a",
+     "unknown flag event428x"},
+    {"touch_rules.txt", "    235: message 413", "    235: event 999", "unknown event 999"},
+    {"touch_rules.txt", "    26: go bg4-1-1a", "    25: go bg4-1-1a",
+     "tag 25 is not in the layout of bg4-1.png"},
+    {"touch_rules.txt", "    254: message 454", "    254: sound se_nothing",
+     "unknown sound se_nothing.mp3"},
+    {"events.txt", "402: clock check", "402: clock spin", "unknown action clock spin"},
+    {"events.txt", "404iChangeBackGround: picture bg4-5z", "404iChangeBackGround: picture bg4-5q",
+     "unknown picture bg4-5q"},
+    {"events.txt", "403: lock; after 1 403a", "403: lock; after 1 403x", "unknown event 403x"},
+    {"events.txt", "402b: message 404; unlock; event402a := false",
+     "402b: message 404; unlock; event402x := false", "unknown flag event402x"},
+    {"views.txt", "    26: hotspot 0.25 x 0.3 at 0.5, 0.8",
+     "    26: hotspot 0.25 by 0.3 at 0.5, 0.8", "expected W x H at X, Y"},
+    {"navigation.txt", "back bg4-1-2a-1a: parent", "back bg4-1-2a-1a: bg4-1-2a-9",
+     "unknown view bg4-1-2a-9"},
+    {"items.txt", "item4_1: 100, 300", "item4_1: 100, 301 | a | b",
+     "the button tag is the entry tag + 200"},
+    {"items.txt", "item4_2: 101, 301", "item4_2: 101, 301 | a spoon | 匙",
+     "\"a\" is not a full-width"},
+    {"views.txt", "    140: picture",
+     "    143: picture bg1-3-3a-2a-1a_item1 0.03 x 0.33 at 0.5, 0.51",
+     "the clock hand (tag 140) is not in the layout of bg4-3-3a-2a-1a.png", true},
+};
+
+TEST(ContentFiles, ABrokenRowStopsTheStartNamingItsFileAndLine) {
+    BuiltInAgain restore;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tollmere-content-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const BrokenRow& c : kBrokenRows) {
+        content::setDirectory("");
+        std::string error;
+        std::string text = content::readFile(c.file, &error).value_or("");
+        const int line = lineOf(text, c.row);
+        ASSERT_GT(line, 0) << c.file << " has no row " << c.row;
+        const std::size_t at = text.find(c.row);
+        const std::size_t end = text.find('\n', at);
+        text.replace(at, end - at, c.broken);
+        std::ofstream(dir / c.file, std::ios::binary) << text;
+
+        content::setDirectory(dir.string());
+        const std::vector<content::Fault> faults = content::checkAll();
+        bool found = false;
+        for (const content::Fault& f : faults) {
+            if (f.file == c.file && f.line == (c.wholeFile ? 0 : line) &&
+                f.message.find(c.problem) != std::string::npos) {
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << c.broken << ": expected " << c.file << ":" << line << ": "
+                           << c.problem << "; got "
+                           << (faults.empty() ? std::string("nothing") : faults.front().text());
+        std::filesystem::remove(dir / c.file);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Other tables' checks walk every step with its file and line.
+TEST(StepLanguage, EveryStepOfTheTablesIsWalkedWithItsLine) {
+    int messages = 0;
+    bool lines = true;
+    content::forEachStep([&](const steps::Step& s, const char* file, int line) {
+        if (s.op == steps::Op::Message) ++messages;
+        if (std::string_view(file) == "touch_rules.txt" && line <= 0) lines = false;
+    });
+    EXPECT_GT(messages, 40);
+    EXPECT_TRUE(lines);
+}
+
+// The language's table: every operation has words or a form, and a handler.
+TEST(StepLanguage, EveryOperationHasARowAndAHandler) {
+    for (int op = 0; op <= static_cast<int>(steps::Op::Puzzle); ++op) {
+        bool found = false;
+        for (const steps::Operation& o : steps::operations()) {
+            if (static_cast<int>(o.op) == op && o.run) found = true;
+        }
+        EXPECT_TRUE(found) << "operation " << op;
+    }
+    // The docs list the words the reader takes.
+    const auto words = steps::vocabulary();
+    EXPECT_NE(std::find(words.begin(), words.end(), "after T EVENT"), words.end());
+    EXPECT_NE(std::find(words.begin(), words.end(), "go VIEW|[CHOICE]"), words.end());
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// No hotspot sits under a control: on every view, the centre of every hotspot lies outside the
+// boxes of the buttons and arrows shown there, so a tap on the middle of a spot reaches the spot.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/content/content.h"
+#include "game/exploration/navigation_data.h"
+#include "game/exploration/views_data.h"
+
+namespace {
+
+struct Control {
+    const char* picture;
+    float x, y;  // fractions of the design size
+    enum Shown { Always, OnMainViews, InCloseUps } shown;
+};
+
+// The frame's buttons and arrows, where the scene places them.
+constexpr Control kControls[] = {
+    {"menubutton1.png", 0.925f, 0.29f, Control::Always},
+    {"menubutton2.png", 0.82f, 0.13f, Control::Always},
+    {"arrow_left.png", 0.07f, 0.5f, Control::OnMainViews},
+    {"arrow_right.png", 0.94f, 0.5f, Control::OnMainViews},
+    {"arrow_bottom.png", 0.075f, 0.283f, Control::InCloseUps},
+};
+
+// The control's box at the size the asset manifest draws its picture.
+pf::Rect boxOf(const Control& c) {
+    std::string error;
+    const std::string manifest = content::readFile("manifest.txt", &error).value_or("");
+    for (const content::Line& line : content::lines(manifest)) {
+        const std::string prefix = std::string("picture ") + c.picture + " ";
+        if (!std::string(line.text).starts_with(prefix)) continue;
+        int w = 0, h = 0;
+        std::sscanf(std::string(line.text.substr(prefix.size())).c_str(), "%dx%d", &w, &h);
+        return {c.x * kViewWidth - w / 2.0f, c.y * kViewHeight - h / 2.0f, float(w), float(h)};
+    }
+    ADD_FAILURE() << "the manifest has no " << c.picture;
+    return {};
+}
+
+TEST(ViewsAndControls, NoHotspotCentreLiesUnderAControlOnAnyView) {
+    for (const ViewRow& v : allViews()) {
+        const bool main = isMainView(v.name);
+        for (const Control& c : kControls) {
+            if (c.shown == Control::OnMainViews && !main) continue;
+            if (c.shown == Control::InCloseUps && main) continue;
+            const pf::Rect box = boxOf(c);
+            for (const LayoutElement& e : v.layout) {
+                if (e.kind != ElementKind::Hotspot) continue;
+                const pf::Rect spot = elementBounds(e);
+                const pf::Vec2 centre(spot.midX(), spot.midY());
+                EXPECT_FALSE(box.contains(centre))
+                    << v.name << ": the centre of tag " << e.tag << " is under " << c.picture;
+            }
+        }
+    }
+}
+
+}  // namespace
