@@ -1,6 +1,6 @@
 // assetgen: makes the default asset pack.
 //   assetgen --manifest FILE --out DIR [--stamp FILE] [--font FILE] [--lame PROGRAM]
-//            [--threads N] [--no-tables]
+//            [--threads N] [--no-tables] [--style map|illustrated]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +26,8 @@ bool readText(const std::string& path, std::string& out) {
 int usage() {
     std::fprintf(stderr,
                  "usage: assetgen --manifest FILE --out DIR [--stamp FILE] [--font FILE]\n"
-                 "                [--lame PROGRAM] [--threads N] [--no-tables]\n");
+                 "                [--lame PROGRAM] [--threads N] [--no-tables]\n"
+                 "                [--style map|illustrated]\n");
     return 2;
 }
 
@@ -37,7 +38,8 @@ int run(int argc, char** argv) {
     std::string threads;
     const std::pair<const char*, std::string*> valued[] = {
         {"--manifest", &manifestPath}, {"--out", &opts.outDir}, {"--stamp", &opts.stampFile},
-        {"--font", &opts.labelFont},   {"--lame", &opts.lame},  {"--threads", &threads}};
+        {"--font", &opts.labelFont},   {"--lame", &opts.lame},  {"--threads", &threads},
+        {"--style", &opts.style}};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--no-tables") {
