@@ -103,10 +103,12 @@ Thing spotThing(std::string_view spot) {
     for (const SpotRow& r : kSpots) {
         const std::string_view s = r.spot;
         if (!spot.starts_with(s)) continue;
-        // A prefix must end where a step does.
-        if (spot.size() > s.size() && spot[s.size()] != '-' &&
-            !(spot[s.size()] >= 'a' && spot[s.size()] <= 'z')) {
-            continue;
+        // A prefix ends where a step, a state or a word does.
+        if (spot.size() > s.size()) {
+            const char next = spot[s.size()];
+            const bool boundary = next == '-' || next == ' ' || (next >= 'a' && next <= 'z') ||
+                                  (next >= '0' && next <= '9' && s.back() >= 'a');
+            if (!boundary) continue;
         }
         if (!best || s.size() > std::string_view(best->spot).size()) best = &r;
     }
@@ -211,9 +213,42 @@ char lastState(std::string_view view) {
     return 'a';
 }
 
+Object plainObjectOf(const Asset& view, const Mark& m);
+
+// Sibling views that show one place in another state, where the state is not in what the
+// hotspots do: the altar with the black candle burning (the "a" states) and the case on top open
+// (the "2" states, once it has been opened).
+struct StateRow {
+    const char* view;
+    int tag;
+    const char* item;
+    bool open;
+};
+constexpr StateRow kStates[] = {
+    {"bg4-1-3a.png", 50, "item4_17b", false},
+    {"bg4-1-3a2.png", 50, "item4_17b", false},
+    {"bg4-1-3a2.png", 62, "", true},
+    {"bg4-1-3b2.png", 62, "", true},
+};
+
+Object withState(const Asset& view, const Mark& m, Object o) {
+    for (const StateRow& r : kStates) {
+        if (view.name != r.view || m.tag != r.tag) continue;
+        if (*r.item) o.item = r.item;
+        o.open = o.open || r.open;
+    }
+    return o;
+}
+
 }  // namespace
 
 Object objectOf(const Asset& view, const Mark& m) {
+    return withState(view, m, plainObjectOf(view, m));
+}
+
+namespace {
+
+Object plainObjectOf(const Asset& view, const Mark& m) {
     Object o;
     const std::string_view c = m.caption;
     if (c.starts_with("key ")) {
@@ -279,8 +314,6 @@ Object objectOf(const Asset& view, const Mark& m) {
     o.open = lastState(view.name) != 'a';
     return o;
 }
-
-namespace {
 
 // ---- The places ----
 
@@ -381,8 +414,9 @@ void closeUp(cairo_t* cr, int room, Box b, int depth, std::uint64_t seed) {
 }
 
 // What fills a close-up: the inside or the face of the thing it shows.
-void surface(cairo_t* cr, Thing t, Box b, std::uint64_t seed) {
-    const Box in{b.w * 0.05, b.h * 0.04, b.w * 0.9, b.h * 0.84};
+void surface(cairo_t* cr, Thing t, const Room& room, Box b, std::uint64_t seed) {
+    // The room shows round the edges; the thing's face or inside fills the middle.
+    const Box in{b.w * 0.08, b.h * 0.05, b.w * 0.84, b.h * 0.8};
     Rand rnd(seed);
     auto planks = [&](Box p, Rgb c, bool across) {
         gradientRect(cr, p, c * 1.1, c * 0.7);
@@ -399,35 +433,67 @@ void surface(cairo_t* cr, Thing t, Box b, std::uint64_t seed) {
             line(cr, x, y, across ? x + 40 : x, across ? y : y + 40, c * 0.85, 1);
         }
     };
+    const Rgb wood = mix(kDarkWood * 1.6, room.trim, 0.4);
     switch (t) {
         case Thing::Drawer:
         case Thing::Drawers:
-        case Thing::Box:
-        case Thing::LockBox:
             // Looking into it: its floor and walls.
-            planks(in, kDarkWood * 1.6, true);
-            strokeRect(cr, in, kDarkWood * 0.8, 14);
-            if (t == Thing::LockBox)
-                strokeRect(cr, {in.x + 12, in.y + 12, in.w - 24, in.h - 24}, kBrass * 0.8, 3);
+            planks(in, wood, true);
+            strokeRect(cr, in, wood * 0.5, 14);
             break;
+        case Thing::Box:
+        case Thing::Case: {
+            // Lined with velvet inside a brass-bound rim.
+            roundPath(cr, in, 10);
+            rgb(cr, t == Thing::Case ? kDarkWood * 1.4 : wood);
+            cairo_fill(cr);
+            const Box lining{in.x + 22, in.y + 22, in.w - 44, in.h - 44};
+            cairo_pattern_t* p = cairo_pattern_create_radial(b.w / 2, b.h * 0.45, 20, b.w / 2,
+                                                             b.h * 0.45, b.w * 0.5);
+            const Rgb v = t == Thing::Case ? Rgb{0.16, 0.12, 0.32} : kCloth;
+            cairo_pattern_add_color_stop_rgb(p, 0, v.r * 1.4, v.g * 1.4, v.b * 1.4);
+            cairo_pattern_add_color_stop_rgb(p, 1, v.r * 0.5, v.g * 0.5, v.b * 0.5);
+            cairo_set_source(cr, p);
+            cairo_rectangle(cr, lining.x, lining.y, lining.w, lining.h);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+            strokeRect(cr, {in.x + 8, in.y + 8, in.w - 16, in.h - 16}, kBrass, 4);
+            break;
+        }
+        case Thing::LockBox: {
+            // The iron face of a strongbox, riveted.
+            roundPath(cr, in, 8);
+            gradientSource(cr, in.y, in.y + in.h, {0.26, 0.28, 0.27}, {0.12, 0.13, 0.13});
+            cairo_fill(cr);
+            strokeRect(cr, {in.x + 14, in.y + 14, in.w - 28, in.h - 28}, {0.08, 0.08, 0.08}, 3);
+            for (double fx : {0.0, 1.0}) {
+                for (double fy : {0.0, 1.0}) {
+                    fillEllipse(cr, in.x + 30 + fx * (in.w - 60), in.y + 30 + fy * (in.h - 60), 6,
+                                6, {0.45, 0.45, 0.42});
+                }
+            }
+            break;
+        }
         case Thing::Cabinet:
         case Thing::Shelf:
-            planks(in, kDarkWood * 1.3, false);
-            strokeRect(cr, in, kWood, 16);
-            fillRect(cr, {in.x, in.y + in.h * 0.66, in.w, 10}, kWood * 1.2);
+            planks(in, wood * 0.8, false);
+            strokeRect(cr, in, wood * 1.2, 16);
+            fillRect(cr, {in.x, in.y + in.h * 0.66, in.w, 10}, wood * 1.4);
             break;
         case Thing::Clock:
-        case Thing::Case:
-        case Thing::Table:
-            planks(in, kWood, t == Thing::Table);
+            planks(in, kDarkWood * 1.5, false);
             strokeRect(cr, in, kBrass * 0.7, 6);
+            break;
+        case Thing::Table:
+            planks({0, b.h * 0.45, b.w, b.h * 0.55}, wood * 1.2, true);
+            fillRect(cr, {b.w * 0.3, b.h * 0.45, b.w * 0.4, b.h * 0.55}, kCloth * 0.9);
             break;
         case Thing::Door:
             planks({b.w * 0.2, 0, b.w * 0.6, b.h * 0.9}, kWood, false);
             strokeRect(cr, {b.w * 0.2, 0, b.w * 0.6, b.h * 0.9}, kDarkStone, 18);
             break;
         case Thing::Altar:
-            gradientRect(cr, {0, b.h * 0.55, b.w, b.h * 0.45}, kStone, kStone * 0.5);
+            gradientRect(cr, {0, b.h * 0.55, b.w, b.h * 0.45}, kDarkStone, kDarkStone * 0.5);
             fillRect(cr, {0, b.h * 0.55, b.w, b.h * 0.12}, kCloth);
             fillRect(cr, {0, b.h * 0.66, b.w, 5}, kBrass);
             break;
@@ -585,7 +651,7 @@ void drawViewBackground(cairo_t* cr, const Asset& a) {
         mainRoom(cr, room, b, seed);
     } else {
         closeUp(cr, room, b, depth, seed);
-        surface(cr, spotThing(spotOfView(a.name)), b, seed);
+        surface(cr, spotThing(spotOfView(a.name)), kRooms[room], b, seed);
     }
 }
 
@@ -655,6 +721,25 @@ Asset borrowedLayout(const Asset& a) {
     return out;
 }
 
+// The frames of a story event's picture run: a light that swells from frame to frame as the
+// house answers.
+void eventLight(cairo_t* cr, const Asset& a) {
+    const std::string stem = a.name.substr(0, a.name.rfind('.'));
+    int step = 1;
+    for (char c : stem.substr(stem.rfind('-') + 1)) {
+        if (c >= 'a' && c <= 'z') step = c - 'a' + 1;
+        if (c >= '2' && c <= '9') step += c - '1';
+    }
+    const double w = a.width, h = a.height;
+    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h * 0.45, 5, w / 2, h * 0.45, w * 0.55);
+    const double alpha = std::min(0.7, 0.1 * step);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.92, 0.7, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.8, 0.5, 0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+}
+
 }  // namespace
 
 Coverage objectCoverage(const Asset& view, size_t mark) {
@@ -698,7 +783,10 @@ bool savePicture(const Asset& a, const std::string& path, std::string& error) {
     }
     cairo_t* cr = cairo_create(s);
     if (a.view && roomOfName(a.name)) {
-        drawView(cr, a.marks.empty() && !findView(a.name) ? borrowedLayout(a) : a);
+        const bool borrowed = a.marks.empty() && !findView(a.name);
+        drawView(cr, borrowed ? borrowedLayout(a) : a);
+        // The chapel changed at the true ending: dawn through it.
+        if (borrowed || a.name == "bg4-1g.png") eventLight(cr, a);
     } else if (!detail::drawOtherPicture(cr, a)) {
         if (a.view) drawView(cr, a);
     }

@@ -129,7 +129,7 @@ inline void flame(cairo_t* cr, double cx, double base, double h) {
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.8, 0.4, 0.55);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.6, 0.2, 0);
     cairo_set_source(cr, p);
-    cairo_arc(cr, cx, base - h * 0.5, h * 2.2, 0, 2 * kPi);
+    cairo_arc(cr, cx, base - h * 0.5, h * 1.1, 0, 2 * kPi);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     rgb(cr, kFlame);

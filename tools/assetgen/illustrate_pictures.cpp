@@ -441,7 +441,7 @@ void sceneFor(cairo_t* cr, std::string_view name, Box b) {
     const double gold[3] = {0.92, 0.78, 0.45};
     if (name == "background_title.png") {
         lakeNight(cr, b, false);
-        text(cr, "Tollmere", {0, b.h * 0.06, b.w, b.h * 0.16}, 64, gold);
+        text(cr, "Tollmere", {0, b.h * 0.05, b.w, b.h * 0.2}, 96, gold);
         return;
     }
     if (name == "trueendingbackground1.png" || name == "creditbackground.png") {
@@ -587,7 +587,8 @@ bool drawOtherPicture(cairo_t* cr, const Asset& a) {
         portrait(cr, *who, expr, large, b);
         return true;
     }
-    if (n == "toumei.png") return true;
+    // Nothing yet: the item box's enlarged picture before an item is chosen.
+    if (n == "toumei.png" || n == "item2_1.png") return true;
     if (n == "background0.png" || n == "bg3-6black.png") {
         fillRect(cr, b, {0.02, 0.02, 0.03});
         return true;
@@ -595,6 +596,15 @@ bool drawOtherPicture(cairo_t* cr, const Asset& a) {
     if (n == "item2_16.png" || n == "item4_21.png") {
         // Figures the story shows: Adom's shadow, the keeper's.
         portrait(cr, kPeople[n == "item2_16.png" ? 1 : 4], 3, true, b);
+        return true;
+    }
+    if (n.find("frame") != std::string_view::npos) {
+        panel(cr, b, 0.88);
+        return true;
+    }
+    if (n.starts_with("bg4-10")) {
+        // The way out: the lake beyond the door, night turning to day.
+        lakeNight(cr, b, n.starts_with("bg4-10-3"));
         return true;
     }
     if (n.starts_with("item")) {
