@@ -42,6 +42,7 @@ constexpr SpotRow kSpots[] = {
     {"1-3a-5", Thing::Basin},
     {"1-3a-6", Thing::Basin},
     {"spot 7", Thing::Case},
+    {"spot 7 closed", Thing::Leaf},
     {"1-3a-7", Thing::Case},
     {"1-4a", Thing::Cabinet},
     {"1-4a-1", Thing::Shelf},
@@ -83,6 +84,8 @@ constexpr SpotRow kSpots[] = {
     {"5f-1a", Thing::Altar},
     {"5f-1a-1", Thing::Basin},
     {"5f-1a-2", Thing::LockBox},
+    {"5f-1a-2b", Thing::Door},
+    {"5f-1a-2c", Thing::Door},
     {"bg4-5a", Thing::Passage},
     {"bg4-3", Thing::Door},
     {"bg4-7", Thing::Passage},
@@ -311,6 +314,8 @@ Object plainObjectOf(const Asset& view, const Mark& m) {
     if (o.thing == Thing::Altar || o.thing == Thing::Organ || o.thing == Thing::Console) {
         o.thing = Thing::Plaque;
     }
+    // In a strongbox's face, what is locked is its little door.
+    if (o.thing == Thing::LockBox) o.thing = Thing::Door;
     o.open = lastState(view.name) != 'a';
     return o;
 }

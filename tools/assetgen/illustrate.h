@@ -62,6 +62,7 @@ enum class Thing : std::uint8_t {
     Passage,
     Item,
     Frame,  // a frame around the things inside it
+    Leaf,   // an opened door or lid, seen from inside
 };
 struct Object {
     Thing thing = Thing::None;

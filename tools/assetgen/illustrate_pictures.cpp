@@ -348,19 +348,61 @@ void face(cairo_t* cr, const Person& p, int expr, Box b) {
     cairo_curve_to(cr, b.x + b.w * 0.12, b.y + b.h * 0.62, b.x + b.w * 0.88, b.y + b.h * 0.62,
                    b.x + b.w * 0.9, b.y + b.h);
     cairo_fill(cr);
-    fillRect(cr, {cx - r * 0.35, cy + r * 0.8, r * 0.7, r * 0.7}, p.skin * 0.9);
-    if (std::string_view(p.name) == "kahoru") {
-        fillEllipse(cr, cx, cy + r * 1.9, r * 0.15, r * 0.2, kBrass);  // her medal
-    }
-    // Hair behind, head, hair in front.
+    // Hair behind.
     fillEllipse(cr, cx, cy + r * p.hairLength * 0.6, r * 1.2, r * (1.2 + p.hairLength * 0.8),
                 p.hair);
+    fillRect(cr, {cx - r * 0.35, cy + r * 0.8, r * 0.7, r * 0.7}, p.skin * 0.9);
+    const std::string_view who = p.name;
+    if (who == "kahoru") {
+        // A white collar, and the medal her mother gave her.
+        fillEllipse(cr, cx, cy + r * 1.55, r * 0.7, r * 0.22, kIvory);
+        line(cr, cx - r * 0.3, cy + r * 1.2, cx, cy + r * 1.9, kBrass * 0.8, 1.5);
+        line(cr, cx + r * 0.3, cy + r * 1.2, cx, cy + r * 1.9, kBrass * 0.8, 1.5);
+        fillEllipse(cr, cx, cy + r * 1.95, r * 0.15, r * 0.2, kBrass);
+    } else if (who == "adom") {
+        // A high black collar; he is paler at the edges, as if not quite there.
+        rgb(cr, p.coat * 1.5);
+        cairo_move_to(cr, cx - r * 0.9, cy + r * 1.6);
+        cairo_line_to(cr, cx - r * 0.5, cy + r * 0.7);
+        cairo_line_to(cr, cx, cy + r * 1.5);
+        cairo_line_to(cr, cx + r * 0.5, cy + r * 0.7);
+        cairo_line_to(cr, cx + r * 0.9, cy + r * 1.6);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    } else if (who == "laban") {
+        // A scholar-priest: the white band at the throat, a chain across the robe.
+        fillRect(cr, {cx - r * 0.4, cy + r * 1.25, r * 0.8, r * 0.22}, kIvory);
+        rgb(cr, kBrass);
+        cairo_set_line_width(cr, 2);
+        cairo_arc(cr, cx, cy + r * 1.3, r * 0.9, 0.15 * kPi, 0.85 * kPi);
+        cairo_stroke(cr);
+    } else if (who == "yaroku") {
+        // A coachman's scarf.
+        fillEllipse(cr, cx, cy + r * 1.45, r * 0.75, r * 0.28, {0.45, 0.12, 0.1});
+    } else if (who == "tsuahobu") {
+        // An old keeper under a dark shawl.
+        fillEllipse(cr, cx, cy + r * 0.2, r * 1.45, r * 1.55, p.coat * 1.3);
+    }
+    // Head, hair in front.
     fillEllipse(cr, cx, cy, r, r * 1.2, p.skin);
     rgb(cr, p.hair);
     cairo_arc(cr, cx, cy - r * 0.2, r * 1.05, kPi * 1.05, kPi * 1.95);
     cairo_close_path(cr);
     cairo_fill(cr);
     if (p.beard) fillEllipse(cr, cx, cy + r * 0.85, r * 0.6, r * 0.45, p.hair);
+    if (who == "yaroku") {
+        // His cap.
+        fillEllipse(cr, cx, cy - r * 0.75, r * 1.05, r * 0.45, {0.22, 0.16, 0.1});
+        fillRect(cr, {cx - r * 1.2, cy - r * 0.62, r * 1.6, r * 0.15}, {0.18, 0.12, 0.08});
+    }
+    if (who == "tsuahobu") {
+        // Lines of age.
+        for (int s : {-1, 1}) {
+            line(cr, cx + s * r * 0.55, cy + r * 0.3, cx + s * r * 0.4, cy + r * 0.55, p.skin * 0.7,
+                 1.5);
+        }
+        line(cr, cx - r * 0.3, cy - r * 0.35, cx + r * 0.3, cy - r * 0.35, p.skin * 0.75, 1.2);
+    }
     // Eyes and brows.
     const bool wide = expr == 4 || expr == 7;
     const double eyeY = cy + r * 0.1;
@@ -375,6 +417,12 @@ void face(cairo_t* cr, const Person& p, int expr, Box b) {
              eyeY - r * (0.25 - tilt * s * -1), p.hair * 0.8, r * 0.06);
     }
     if (expr == 9) fillEllipse(cr, cx + r * 0.45, eyeY + r * 0.3, r * 0.05, r * 0.1, kGlass * 1.3);
+    // Nose, and a little colour in the cheeks.
+    line(cr, cx + r * 0.02, cy + r * 0.15, cx - r * 0.06, cy + r * 0.4, p.skin * 0.75, r * 0.04);
+    for (int s : {-1, 1}) {
+        fillEllipse(cr, cx + s * r * 0.5, cy + r * 0.45, r * 0.16, r * 0.09, {0.9, 0.5, 0.45},
+                    0.25);
+    }
     // Mouth.
     rgb(cr, {0.5, 0.2, 0.2});
     cairo_set_line_width(cr, r * 0.06);

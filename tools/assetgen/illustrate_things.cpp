@@ -101,6 +101,20 @@ void drawer(cairo_t* cr, Box b, bool open) {
     knob(cr, cx + std::min(f.w * 0.12, f.h * 0.3), cy - f.h * 0.05, std::max(2.0, f.h * 0.07));
 }
 
+void leaf(cairo_t* cr, Box b) {
+    // The inside of an opened wing: boards, a carved panel, brass hinges on the outer edge.
+    woodBlock(cr, inset(b, 0.08, 0.02), kWood * 0.9);
+    for (int i = 1; i < 4; ++i) {
+        const double x = b.x + b.w * (0.08 + 0.84 * i / 4);
+        line(cr, x, b.y + b.h * 0.03, x, b.y + b.h * 0.97, kDarkWood, 1.5);
+    }
+    strokeRect(cr, inset(b, 0.22, 0.12), kBrass * 0.8, 3);
+    for (double fy : {0.15, 0.8}) {
+        fillRect(cr, {b.x + b.w * 0.08, b.y + b.h * fy, b.w * 0.3, b.h * 0.05}, kBrass);
+    }
+    knob(cr, b.x + b.w * 0.8, b.y + b.h * 0.5, std::max(3.0, b.w * 0.06));
+}
+
 void drawers(cairo_t* cr, Box b) {
     woodBlock(cr, b, kDarkWood * 1.3);
     for (int i = 0; i < 3; ++i) {
@@ -581,6 +595,8 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
             drawItem(cr, o.item, {b.x + (b.w - s) / 2, y, s, s});
             return;
         }
+        case Thing::Leaf:
+            return leaf(cr, b);
         case Thing::Frame: {
             const double t = std::max(5.0, std::min(b.w, b.h) * 0.08);
             rgb(cr, kBrass * 0.8);
