@@ -51,8 +51,8 @@ bool scenesAndFrames(const std::string& n) {
 }
 
 constexpr Sheet kSheets[] = {
-    {"contact-rooms-1-4.png", "Rooms 1-4", rooms1to4, 160, 90, 12},
-    {"contact-rooms-5-8.png", "Rooms 5-8 and story views", rooms5to8, 160, 90, 12},
+    {"contact-rooms-1-4.png", "Rooms 1-4", rooms1to4, 128, 72, 14},
+    {"contact-rooms-5-8.png", "Rooms 5-8 and story views", rooms5to8, 128, 72, 14},
     {"contact-items-people.png", "Items and people", itemsAndPeople, 96, 110, 14},
     {"contact-scenes-frames.png", "Story pictures, frames, buttons, puzzle pieces", scenesAndFrames,
      160, 90, 10},

@@ -580,16 +580,17 @@ void markPath(cairo_t* cr, const Mark& m) {
     cairo_close_path(cr);
 }
 
-// A mark whose box holds the middle of another mark is drawn as a frame around them, so that what
+// A mark whose box holds most of another mark is drawn as a frame around them, so that what
 // it holds stays in sight.
 bool holdsOthers(const Asset& a, const Mark& m) {
     for (const Mark& o : a.marks) {
         if (&o == &m) continue;
-        const double cx = o.box[0] + o.box[2] / 2, cy = o.box[1] + o.box[3] / 2;
-        if (cx > m.box[0] && cx < m.box[0] + m.box[2] && cy > m.box[1] &&
-            cy < m.box[1] + m.box[3] && o.box[2] * o.box[3] < m.box[2] * m.box[3]) {
-            return true;
-        }
+        const double w =
+            std::min(o.box[0] + o.box[2], m.box[0] + m.box[2]) - std::max(o.box[0], m.box[0]);
+        const double h =
+            std::min(o.box[1] + o.box[3], m.box[1] + m.box[3]) - std::max(o.box[1], m.box[1]);
+        const double area = o.box[2] * o.box[3];
+        if (w > 0 && h > 0 && w * h >= 0.8 * area && area < m.box[2] * m.box[3]) return true;
     }
     return false;
 }
