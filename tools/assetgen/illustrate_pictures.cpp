@@ -1,8 +1,10 @@
 // The illustrated pack's other pictures: the items, the people, the story backgrounds and the
 // frames, buttons and puzzle pieces the scenes put on top.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "tools/assetgen/illustrate_paint.h"
@@ -11,8 +13,21 @@ namespace assetgen::illustrated::detail {
 
 using namespace paint;
 
+namespace {
+
+// Cairo's font faces hold fontconfig patterns until its caches are emptied: empty them, then
+// finish fontconfig, at exit once text has been drawn.
+void releaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
+}  // namespace
+
 void text(cairo_t* cr, std::string_view s, Box b, double size, const double c[3], bool serif) {
     if (s.empty()) return;
+    static const bool registered = std::atexit(releaseFontCaches) == 0;
+    (void)registered;
     const std::string str(s);
     cairo_save(cr);
     cairo_select_font_face(cr, serif ? "IPAMincho" : "IPAGothic", CAIRO_FONT_SLANT_NORMAL,
