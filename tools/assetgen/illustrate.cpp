@@ -287,7 +287,8 @@ Object plainObjectOf(const Asset& view, const Mark& m) {
     const Thing here = spotThing(spotOfView(view.name));
     if (!uses.empty()) {
         const std::string used = "item" + uses.front();
-        o.thing = here == Thing::Brazier ? Thing::Brazier : holderFor(used);
+        // Using something on a fire or a font is that fire or font.
+        o.thing = here == Thing::Brazier || here == Thing::Basin ? here : holderFor(used);
         if (used == "item4_3b") o.thing = Thing::Basin;
         if (o.thing != Thing::None) return o;
     }

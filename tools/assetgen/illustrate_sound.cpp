@@ -91,7 +91,10 @@ std::vector<std::int16_t> effect(std::string_view name) {
         case Recipe::Click:
             return render(0.12, [&](double t) {
                 lp += 0.3 * (noise.next() - lp);
-                const double f = stem == "se_button2" ? 900 : stem == "se_button3" ? 500 : 700;
+                const double f = stem == "se_button2"     ? 900
+                                 : stem == "se_button3"   ? 500
+                                 : stem == "se_riddle118" ? 420
+                                                          : 700;
                 return std::exp(-t * 60) * (0.5 * lp + 0.5 * std::sin(kTau * f * t));
             });
         case Recipe::Organ: {
@@ -133,6 +136,7 @@ std::vector<std::int16_t> effect(std::string_view name) {
                 return 0.35 * v;
             });
         case Recipe::Tick:
+            // The clock's hand, a counter's wheel: a tick and its tock.
             return render(0.25, [&](double t) {
                 const double a = std::exp(-t * 250) * std::sin(kTau * 2400 * t);
                 const double b =

@@ -379,27 +379,44 @@ void lockBox(cairo_t* cr, Box b, bool open) {
     }
 }
 
-void applePlace(cairo_t* cr, Box b, std::string_view item) {
-    // A small stone plinth with a dish.
+// A stone pedestal: a column under a round top, what stands on it above.
+void pedestal(cairo_t* cr, Box b, double top, Rgb stone) {
     const double cx = b.x + b.w / 2;
-    fillRect(cr, {cx - b.w * 0.25, b.y + b.h * 0.6, b.w * 0.5, b.h * 0.4}, kStone * 0.9);
-    fillRect(cr, {cx - b.w * 0.32, b.y + b.h * 0.55, b.w * 0.64, b.h * 0.08}, kStone * 1.1);
-    fillEllipse(cr, cx, b.y + b.h * 0.55, b.w * 0.3, b.h * 0.06, kBrass);
+    cairo_rectangle(cr, cx - b.w * 0.16, b.y + b.h * top, b.w * 0.32, b.h * (0.92 - top));
+    metalSource(cr, cx - b.w * 0.16, cx + b.w * 0.16, stone);
+    cairo_fill(cr);
+    gradientRect(cr, {cx - b.w * 0.36, b.y + b.h * 0.9, b.w * 0.72, b.h * 0.1}, stone * 1.1,
+                 stone * 0.6);
+    gradientRect(cr, {cx - b.w * 0.4, b.y + b.h * (top - 0.06), b.w * 0.8, b.h * 0.08}, stone * 1.2,
+                 stone * 0.7);
+}
+
+void applePlace(cairo_t* cr, Box b, std::string_view item) {
+    // A pedestal with a brass dish for an apple.
+    const double cx = b.x + b.w / 2;
+    pedestal(cr, b, 0.62, kStone);
+    fillEllipse(cr, cx, b.y + b.h * 0.56, b.w * 0.3, b.h * 0.06, kBrass);
     if (!item.empty()) {
-        drawItem(cr, item, {cx - b.h * 0.3, b.y + b.h * 0.05, b.h * 0.6, b.h * 0.55});
+        const double s = b.h * 0.55;
+        drawItem(cr, item, {cx - s / 2, b.y + b.h * 0.04, s, s});
     } else {
-        fillEllipse(cr, cx, b.y + b.h * 0.55, b.w * 0.15, b.h * 0.03, kDarkBrass);
+        fillEllipse(cr, cx, b.y + b.h * 0.56, b.w * 0.18, b.h * 0.03, kDarkBrass);
     }
 }
 
 void chaliceStand(cairo_t* cr, Box b, std::string_view item) {
+    // A dark pedestal with a red cloth, a ring where the cup stands.
     const double cx = b.x + b.w / 2;
-    woodBlock(cr, {cx - b.w * 0.4, b.y + b.h * 0.7, b.w * 0.8, b.h * 0.3}, kDarkWood * 1.5);
-    fillEllipse(cr, cx, b.y + b.h * 0.7, b.w * 0.4, b.h * 0.05, kCloth);
+    pedestal(cr, b, 0.68, kDarkStone * 1.4);
+    fillEllipse(cr, cx, b.y + b.h * 0.63, b.w * 0.38, b.h * 0.06, kCloth);
     if (!item.empty()) {
-        drawItem(cr, item, {cx - b.h * 0.35, b.y + b.h * 0.02, b.h * 0.7, b.h * 0.7});
+        const double s = b.h * 0.62;
+        drawItem(cr, item, {cx - s / 2, b.y + b.h * 0.02, s, s});
     } else {
-        fillEllipse(cr, cx, b.y + b.h * 0.7, b.w * 0.12, b.h * 0.02, kDarkBrass);
+        rgb(cr, kBrass);
+        cairo_set_line_width(cr, 3);
+        ellipsePath(cr, cx, b.y + b.h * 0.62, b.w * 0.12, b.h * 0.03);
+        cairo_stroke(cr);
     }
 }
 
