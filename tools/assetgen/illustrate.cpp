@@ -392,9 +392,20 @@ void wallTexture(cairo_t* cr, const Room& r, Box b, double scale, std::uint64_t 
     }
 }
 
-void mainRoom(cairo_t* cr, int room, Box b, std::uint64_t seed) {
+// Where the floor meets the wall: under the things that stand on the floor.
+double horizonOf(const Asset& a) {
+    std::vector<double> bottoms;
+    for (const Mark& m : a.marks) {
+        const double bottom = m.box[1] + m.box[3];
+        if (bottom > a.height * 0.55) bottoms.push_back(bottom);
+    }
+    if (bottoms.empty()) return a.height * 0.78;
+    std::sort(bottoms.begin(), bottoms.end());
+    return std::clamp(bottoms[bottoms.size() / 2], a.height * 0.66, a.height * 0.86);
+}
+
+void mainRoom(cairo_t* cr, int room, Box b, std::uint64_t seed, double horizon) {
     const Room& r = kRooms[room];
-    const double horizon = b.h * 0.78;
     wallTexture(cr, r, {0, 0, b.w, horizon}, 1.0, seed);
     // Beams above, skirting and floor boards below.
     fillRect(cr, {0, 0, b.w, 26}, r.trim * 0.5);
@@ -655,11 +666,43 @@ void drawViewBackground(cairo_t* cr, const Asset& a) {
         return;
     }
     if (depth <= 0) {
-        mainRoom(cr, room, b, seed);
+        mainRoom(cr, room, b, seed, horizonOf(a));
     } else {
         closeUp(cr, room, b, depth, seed);
         surface(cr, spotThing(spotOfView(a.name)), kRooms[room], b, seed);
     }
+}
+
+// Candles in wall sconces light the rooms: up to two, on bare wall clear of every hotspot, so
+// they are never mistaken for something to touch. The middle of the light they give.
+double sconces(cairo_t* cr, const Asset& a) {
+    const double w = 28, h = 64, y = a.height * 0.24;
+    auto clear = [&](double x) {
+        for (const Mark& m : a.marks) {
+            if (x + w + 12 > m.box[0] && x - 12 < m.box[0] + m.box[2] && y + h + 12 > m.box[1] &&
+                y - 12 < m.box[1] + m.box[3]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::vector<double> spots;
+    for (double x = 20; x < a.width * 0.45 && spots.empty(); x += 12) {
+        if (clear(x)) spots.push_back(x);
+    }
+    for (double x = a.width - 20 - w; x > a.width * 0.55 && spots.size() < 2; x -= 12) {
+        if (clear(x)) spots.push_back(x);
+    }
+    double sum = 0;
+    for (double x : spots) {
+        const double cx = x + w / 2;
+        fillRect(cr, {x + w * 0.3, y + h * 0.55, w * 0.4, h * 0.45}, kDarkBrass);
+        fillEllipse(cr, cx, y + h * 0.55, w * 0.5, h * 0.06, kBrass);
+        fillRect(cr, {cx - w * 0.12, y + h * 0.22, w * 0.24, h * 0.33}, kIvory * 0.9);
+        flame(cr, cx, y + h * 0.22, h * 0.16);
+        sum += cx;
+    }
+    return spots.empty() ? a.width * 0.5 : sum / static_cast<double>(spots.size());
 }
 
 // Close-ups with nothing left to touch: the place itself, big, in its later state.
@@ -686,7 +729,9 @@ void drawView(cairo_t* cr, const Asset& a) {
         return x->box[2] * x->box[3] > y->box[2] * y->box[3];
     });
     for (const Mark* m : order) drawMarkObject(cr, a, *m);
-    candleLight(cr, b, b.w * 0.5, b.h * 0.35);
+    double lightX = b.w * 0.5;
+    if (depthOf(a.name) <= 0) lightX = sconces(cr, a);
+    candleLight(cr, b, lightX, b.h * 0.35);
     vignette(cr, b);
 }
 

@@ -30,7 +30,7 @@ void text(cairo_t* cr, std::string_view s, Box b, double size, const double c[3]
     (void)registered;
     const std::string str(s);
     cairo_save(cr);
-    cairo_select_font_face(cr, serif ? "IPAMincho" : "IPAGothic", CAIRO_FONT_SLANT_NORMAL,
+    cairo_select_font_face(cr, serif ? "IPAPMincho" : "IPAPGothic", CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t e;
@@ -481,17 +481,30 @@ void lakeNight(cairo_t* cr, Box b, bool dawn) {
     } else {
         fillEllipse(cr, b.w * 0.3, b.h * 0.6, 60, 30, {1, 0.85, 0.5}, 0.9);
     }
-    // The house on its island: walls, roof, a lit window.
+    // The house on its island: a walled hall with a chapel tower, lit windows.
     const Rgb house = dawn ? Rgb{0.25, 0.2, 0.22} : Rgb{0.05, 0.05, 0.07};
+    fillRect(cr, {b.w * 0.3, b.h * 0.52, b.w * 0.44, b.h * 0.08}, house);  // the wall
     fillRect(cr, {b.w * 0.42, b.h * 0.4, b.w * 0.22, b.h * 0.2}, house);
     rgb(cr, house);
     cairo_move_to(cr, b.w * 0.4, b.h * 0.41);
     cairo_line_to(cr, b.w * 0.53, b.h * 0.28);
     cairo_line_to(cr, b.w * 0.66, b.h * 0.41);
     cairo_fill(cr);
-    fillRect(cr, {b.w * 0.58, b.h * 0.2, b.w * 0.025, b.h * 0.1}, house);
+    fillRect(cr, {b.w * 0.36, b.h * 0.26, b.w * 0.05, b.h * 0.34}, house);  // the tower
+    cairo_move_to(cr, b.w * 0.355, b.h * 0.265);
+    cairo_line_to(cr, b.w * 0.385, b.h * 0.14);
+    cairo_line_to(cr, b.w * 0.415, b.h * 0.265);
+    cairo_fill(cr);
+    fillEllipse(cr, b.w * 0.385, b.h * 0.33, b.w * 0.008, b.h * 0.025, kFlame, dawn ? 0.3 : 0.9);
     fillRect(cr, {b.w * 0.5, b.h * 0.47, b.w * 0.015, b.h * 0.04}, kFlame, dawn ? 0.3 : 1);
     fillRect(cr, {b.w * 0.56, b.h * 0.47, b.w * 0.015, b.h * 0.04}, kFlame, dawn ? 0.3 : 1);
+    if (!dawn) {
+        // The moon's path on the water.
+        for (int i = 0; i < 10; ++i) {
+            const double y = b.h * (0.62 + 0.035 * i), w = b.w * (0.02 + 0.008 * i);
+            fillRect(cr, {b.w * 0.78 - w / 2, y, w, 2}, {0.9, 0.88, 0.75}, 0.5);
+        }
+    }
     // Its reflection.
     fillRect(cr, {b.w * 0.42, b.h * 0.6, b.w * 0.22, b.h * 0.1}, house, 0.4);
     for (int i = 0; i < 8; ++i) {
@@ -504,22 +517,41 @@ void sceneFor(cairo_t* cr, std::string_view name, Box b) {
     const double gold[3] = {0.92, 0.78, 0.45};
     if (name == "background_title.png") {
         lakeNight(cr, b, false);
-        text(cr, "Tollmere", {0, b.h * 0.05, b.w, b.h * 0.2}, 96, gold);
+        text(cr, "Tollmere", {0, b.h * 0.015, b.w, b.h * 0.13}, 60, gold);
         return;
     }
+    auto figure = [&](double x, double foot, double h, Rgb c) {
+        fillEllipse(cr, x, foot - h * 0.88, h * 0.1, h * 0.12, c);
+        rgb(cr, c);
+        cairo_move_to(cr, x - h * 0.16, foot);
+        cairo_line_to(cr, x - h * 0.08, foot - h * 0.75);
+        cairo_line_to(cr, x + h * 0.08, foot - h * 0.75);
+        cairo_line_to(cr, x + h * 0.16, foot);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    };
     if (name == "trueendingbackground1.png" || name == "creditbackground.png") {
         lakeNight(cr, b, true);
+        if (name == "trueendingbackground1.png") {
+            // The two of them on the shore at dawn, the house behind.
+            fillRect(cr, {0, b.h * 0.86, b.w, b.h * 0.14}, {0.2, 0.17, 0.16});
+            figure(b.w * 0.22, b.h * 0.88, 70, {0.12, 0.1, 0.12});
+            figure(b.w * 0.27, b.h * 0.88, 80, {0.12, 0.1, 0.12});
+        }
         return;
     }
     if (name == "normalendingbackground1.png" || name == "endingcontinue1.png") {
         lakeNight(cr, b, false);
-        // A boat on the water.
-        rgb(cr, kBlack);
-        cairo_move_to(cr, b.w * 0.2, b.h * 0.78);
+        // She crosses the lake alone; someone stands at the lit window.
+        figure(b.w * 0.505, b.h * 0.51, 16, kBlack);
+        const Rgb moonlit{0.2, 0.22, 0.3};
+        rgb(cr, moonlit);
+        cairo_move_to(cr, b.w * 0.18, b.h * 0.78);
         cairo_line_to(cr, b.w * 0.32, b.h * 0.78);
         cairo_line_to(cr, b.w * 0.3, b.h * 0.81);
-        cairo_line_to(cr, b.w * 0.22, b.h * 0.81);
+        cairo_line_to(cr, b.w * 0.2, b.h * 0.81);
         cairo_fill(cr);
+        figure(b.w * 0.25, b.h * 0.785, 34, moonlit);
         return;
     }
     // Story backgrounds: the storm, the carriage road, the chapel, the house's rooms.

@@ -31,7 +31,12 @@ void woodBlock(cairo_t* cr, Box b, Rgb c, double radius = 4) {
 }
 
 void door(cairo_t* cr, Box b, bool open) {
-    const double arch = std::min(b.w * 0.5, b.h * 0.25);
+    // A door is taller than wide: in a wide box it stands in the middle, full height.
+    if (b.w > b.h * 0.7) {
+        const double w = b.h * 0.7;
+        b = {b.x + (b.w - w) / 2, b.y, w, b.h};
+    }
+    const double arch = b.w * 0.5;
     // Stone frame with a round top.
     rgb(cr, kDarkStone);
     cairo_move_to(cr, b.x, b.y + b.h);
