@@ -145,6 +145,20 @@ TEST(IllustratedPack, EveryItemPictureIsItsOwn) {
     fs::remove_all(dir);
 }
 
+TEST(IllustratedPack, AnUnknownStyleIsAnErrorAndMakesNothing) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("illustrated-style-" + std::to_string(::getpid()));
+    assetgen::Options opts;
+    opts.outDir = dir.string();
+    opts.style = "watercolour";
+    const auto r = assetgen::generate({asset("bg4-1.png")}, opts);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors.front().find("watercolour"), std::string::npos);
+    EXPECT_EQ(r.written, 0);
+    EXPECT_FALSE(fs::exists(dir / "bg4-1.png"));
+    fs::remove_all(dir);
+}
+
 // Rises in the signal: twice the pitch over the sound's length.
 int crossings(const std::vector<std::int16_t>& s) {
     int n = 0;
