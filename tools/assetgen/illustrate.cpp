@@ -624,6 +624,8 @@ void drawMarkObject(cairo_t* cr, const Asset& a, const Mark& m) {
         cairo_clip(cr);
         const Box b = boxOf(m);
         const bool rotated = std::fabs(m.corners[0][1] - m.corners[1][1]) > 0.5;
+        // Held across at a slant, a frame is a band.
+        if (rotated && o.thing == Thing::Frame) o.thing = Thing::Strap;
         if (rotated) {
             // Drawn upright along the tilted rectangle, from its top left corner (corners go
             // round from the bottom left, the picture's y downwards).
@@ -662,6 +664,13 @@ void drawViewBackground(cairo_t* cr, const Asset& a) {
                          {0.4, 0.3, 0.15});
         }
         fillRect(cr, {0, 50, b.w, 12}, {0.45, 0.3, 0.15});
+        // The music desk with the Madonna's stave, above the keys.
+        fillRect(cr, {b.w * 0.3, 4, b.w * 0.4, 56}, kPaper * 0.9);
+        for (int i = 0; i < 5; ++i) {
+            line(cr, b.w * 0.32, 14 + i * 7, b.w * 0.68, 14 + i * 7, kDarkWood, 1);
+        }
+        fillEllipse(cr, b.w * 0.5, 28, 9, 12, kGlass * 0.7);
+        fillRect(cr, {b.w * 0.28, 56, b.w * 0.44, 8}, kWood);
         fillRect(cr, {10, 168, b.w - 20, 250}, {0.08, 0.05, 0.04});
         return;
     }

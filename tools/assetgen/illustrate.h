@@ -63,6 +63,7 @@ enum class Thing : std::uint8_t {
     Item,
     Frame,  // a frame around the things inside it
     Leaf,   // an opened door or lid, seen from inside
+    Strap,  // an iron band across what it holds
 };
 struct Object {
     Thing thing = Thing::None;

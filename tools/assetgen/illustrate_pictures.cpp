@@ -323,8 +323,16 @@ void drawItem(cairo_t* cr, std::string_view k, Box b) {
             line(cr, g.x + g.w * i / 6, g.y, g.x + g.w * i / 6, g.y + g.h, kDarkStone * 1.5, 2);
             line(cr, g.x, g.y + g.h * i / 6, g.x + g.w, g.y + g.h * i / 6, kDarkStone * 1.5, 2);
         }
-        const double ink[3] = {0.9, 0.85, 0.7};
-        text(cr, "3 1 4", {g.x, g.y + g.h * 0.35, g.w, g.h * 0.3}, g.h * 0.22, ink);
+        // Figures scratched on it, too worn to read here: the close-up is for reading.
+        for (int i = 0; i < 3; ++i) {
+            const double x = g.x + g.w * (0.25 + 0.25 * i), y = g.y + g.h * 0.5;
+            rgb(cr, kIvory * 0.9);
+            cairo_set_line_width(cr, g.w * 0.025);
+            cairo_arc(cr, x, y - g.h * 0.06, g.w * 0.05, kPi * (0.9 + 0.3 * i),
+                      kPi * (2.2 + 0.2 * i));
+            cairo_line_to(cr, x - g.w * 0.02 * (i - 1), y + g.h * 0.1);
+            cairo_stroke(cr);
+        }
         return;
     }
     if (key == "4_24") return bottle(cr, b, false);

@@ -639,14 +639,25 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         }
         case Thing::Leaf:
             return leaf(cr, b);
+        case Thing::Strap: {
+            const Box band = inset(b, 0.0, 0.2);
+            gradientRect(cr, band, {0.32, 0.32, 0.33}, {0.14, 0.14, 0.15});
+            for (double x = band.x + band.h * 0.5; x < band.x + band.w; x += band.h * 1.5) {
+                fillEllipse(cr, x, band.y + band.h / 2, band.h * 0.12, band.h * 0.12,
+                            {0.5, 0.5, 0.48});
+            }
+            return;
+        }
         case Thing::Frame: {
+            // A carved dark surround with a brass fillet, what it holds inside.
             const double t = std::max(5.0, std::min(b.w, b.h) * 0.08);
-            rgb(cr, kBrass * 0.8);
+            rgb(cr, kDarkWood * 1.3);
             cairo_set_line_width(cr, t);
             cairo_rectangle(cr, b.x + t / 2, b.y + t / 2, b.w - t, b.h - t);
             cairo_stroke(cr);
-            strokeRect(cr, {b.x + t * 1.5, b.y + t * 1.5, b.w - 3 * t, b.h - 3 * t}, kDarkBrass,
-                       std::max(1.5, t * 0.3));
+            strokeRect(cr, {b.x + t * 0.5, b.y + t * 0.5, b.w - t, b.h - t}, kBrass * 0.8,
+                       std::max(1.5, t * 0.15));
+            strokeRect(cr, {b.x + 1, b.y + 1, b.w - 2, b.h - 2}, kDarkWood * 0.6, 2);
             return;
         }
     }
