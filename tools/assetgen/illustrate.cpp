@@ -750,10 +750,21 @@ Asset borrowedLayout(const Asset& a) {
     Asset out = a;
     std::string stem = a.name.substr(0, a.name.rfind('.'));
     const Captions& captions = cachedCaptions();
-    while (stem.size() > 4) {
-        stem.pop_back();
-        for (const char* tail : {"", "a"}) {
-            const ViewRow* v = findView(stem + tail + ".png");
+    // The run's frames follow the view before them: an earlier state letter first
+    // ("bg4-1-3a-7k" follows "bg4-1-3a-7i"), then the spot's first state.
+    std::vector<std::string> candidates;
+    const char last = stem.back();
+    for (char c = static_cast<char>(last - 1); last > 'a' && last <= 'z' && c >= 'a'; --c) {
+        candidates.push_back(stem.substr(0, stem.size() - 1) + c);
+    }
+    for (std::string s = stem; s.size() > 4;) {
+        s.pop_back();
+        candidates.push_back(s);
+        candidates.push_back(s + "a");
+    }
+    for (const std::string& name : candidates) {
+        {
+            const ViewRow* v = findView(name + ".png");
             if (!v || v->layout.empty()) continue;
             for (const LayoutElement& e : v->layout) {
                 Mark m;
