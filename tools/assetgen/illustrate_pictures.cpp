@@ -666,6 +666,73 @@ void counter(cairo_t* cr, Box b, std::string_view digits) {
     text(cr, digits, inset(b, 0.15, 0.12), b.h * 0.55, ink);
 }
 
+// A tap: rings round the fingertip, one per tap.
+void tapRings(cairo_t* cr, double x, double y, int taps) {
+    for (int i = 0; i < taps; ++i) {
+        rgb(cr, kFlame, 0.9 - 0.3 * i);
+        cairo_set_line_width(cr, 2.5);
+        cairo_arc(cr, x, y, 10 + 8 * i, 0, 2 * kPi);
+        cairo_stroke(cr);
+    }
+    fillEllipse(cr, x, y, 5, 5, kFlame);
+}
+
+void itemSlot(cairo_t* cr, Box s, std::string_view item, bool chosen) {
+    roundPath(cr, s, 6);
+    rgb(cr, {0.12, 0.08, 0.06});
+    cairo_fill_preserve(cr);
+    rgb(cr, chosen ? kFlame : kBrass * 0.7);
+    cairo_set_line_width(cr, chosen ? 4 : 2);
+    cairo_stroke(cr);
+    if (!item.empty()) drawItem(cr, item, inset(s, 0.1, 0.1));
+}
+
+// The four help pages: tap a spot; tap an item once to choose it, then a spot; tap it twice to
+// look closer; with one enlarged, tap another to use it on that one.
+void helpPage(cairo_t* cr, Box b, int page) {
+    panel(cr, b, 1);
+    const Box strip{b.w * 0.06, b.h * 0.62, b.w * 0.5, b.h * 0.3};
+    auto slots = [&](int chosen) {
+        const char* items[] = {"item4_12", "item4_17", "item4_25"};
+        for (int i = 0; i < 3; ++i) {
+            itemSlot(cr, {strip.x + i * strip.w / 3 + 3, strip.y, strip.w / 3 - 6, strip.h},
+                     items[i], i == chosen);
+        }
+    };
+    const Box scene{b.w * 0.06, b.h * 0.1, b.w * 0.88, b.h * 0.46};
+    switch (page) {
+        case 1: {
+            gradientRect(cr, inset(b, 0.04, 0.08), {0.3, 0.25, 0.2}, {0.15, 0.1, 0.07});
+            drawThing(cr, {Thing::Cabinet, {}, false},
+                      {b.w * 0.15, b.h * 0.2, b.w * 0.25, b.h * 0.65}, 1);
+            drawThing(cr, {Thing::Cabinet, {}, true},
+                      {b.w * 0.6, b.h * 0.2, b.w * 0.25, b.h * 0.65}, 1);
+            line(cr, b.w * 0.44, b.h * 0.52, b.w * 0.56, b.h * 0.52, kFlame, 3);
+            tapRings(cr, b.w * 0.27, b.h * 0.5, 1);
+            break;
+        }
+        case 2:
+            gradientRect(cr, scene, {0.3, 0.25, 0.2}, {0.15, 0.1, 0.07});
+            drawThing(cr, {Thing::Candlestick, {}, false},
+                      {b.w * 0.62, b.h * 0.14, b.w * 0.14, b.h * 0.4}, 1);
+            slots(1);
+            tapRings(cr, strip.x + strip.w / 2, strip.y + strip.h / 2, 1);
+            tapRings(cr, b.w * 0.69, b.h * 0.3, 1);
+            break;
+        case 3:
+            slots(1);
+            tapRings(cr, strip.x + strip.w / 2, strip.y + strip.h / 2, 2);
+            itemSlot(cr, {b.w * 0.62, b.h * 0.1, b.w * 0.3, b.h * 0.8}, "item4_17", true);
+            break;
+        default:
+            slots(0);
+            tapRings(cr, strip.x + strip.w / 6, strip.y + strip.h / 2, 1);
+            itemSlot(cr, {b.w * 0.62, b.h * 0.1, b.w * 0.3, b.h * 0.8}, "item4_10", false);
+            line(cr, strip.x + strip.w * 0.2, strip.y, b.w * 0.62, b.h * 0.4, kFlame, 3);
+            break;
+    }
+}
+
 bool personOf(std::string_view name, const Person*& who, int& expr, bool& large) {
     for (const Person& p : kPeople) {
         if (!name.starts_with(p.name)) continue;
@@ -759,9 +826,7 @@ bool drawOtherPicture(cairo_t* cr, const Asset& a) {
         return true;
     }
     if (n.starts_with("helpImage")) {
-        panel(cr, b, 1);
-        const double ink[3] = {0.9, 0.82, 0.62};
-        text(cr, a.caption, inset(b, 0.1, 0.3), 30, ink);
+        helpPage(cr, b, n.size() > 9 ? n[9] - '0' : 1);
         return true;
     }
     if (n.find("button") != std::string_view::npos) {
