@@ -407,7 +407,18 @@ void face(cairo_t* cr, const Person& p, int expr, Box b) {
         fillEllipse(cr, cx, cy + r * 0.2, r * 1.45, r * 1.55, p.coat * 1.3);
     }
     // Head, hair in front.
-    fillEllipse(cr, cx, cy, r, r * 1.2, p.skin);
+    {
+        // Lit from the candle on one side.
+        cairo_pattern_t* lit =
+            cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.3, r * 0.1, cx, cy, r * 1.25);
+        const Rgb hi = p.skin * 1.08, lo = p.skin * 0.72;
+        cairo_pattern_add_color_stop_rgb(lit, 0, hi.r, hi.g, hi.b);
+        cairo_pattern_add_color_stop_rgb(lit, 1, lo.r, lo.g, lo.b);
+        cairo_set_source(cr, lit);
+        ellipsePath(cr, cx, cy, r, r * 1.2);
+        cairo_fill(cr);
+        cairo_pattern_destroy(lit);
+    }
     rgb(cr, p.hair);
     cairo_arc(cr, cx, cy - r * 0.2, r * 1.05, kPi * 1.05, kPi * 1.95);
     cairo_close_path(cr);
@@ -464,12 +475,29 @@ void face(cairo_t* cr, const Person& p, int expr, Box b) {
 }
 
 void portrait(cairo_t* cr, const Person& p, int expr, bool large, Box b) {
-    if (large) {
-        // A picture: an oval of candle light behind.
-        gradientRect(cr, b, {0.18, 0.12, 0.1}, {0.06, 0.04, 0.05});
-        fillEllipse(cr, b.w / 2, b.h * 0.4, b.w * 0.45, b.h * 0.38, {0.35, 0.24, 0.15}, 0.8);
-    }
+    if (!large) return face(cr, p, expr, b);
+    // A picture: the face in a gilt oval, candle light behind it.
+    gradientRect(cr, b, {0.18, 0.12, 0.1}, {0.06, 0.04, 0.05});
+    cairo_save(cr);
+    ellipsePath(cr, b.w / 2, b.h * 0.47, b.w * 0.44, b.h * 0.44);
+    cairo_clip(cr);
+    cairo_pattern_t* glow =
+        cairo_pattern_create_radial(b.w * 0.4, b.h * 0.3, 5, b.w / 2, b.h / 2, b.w * 0.6);
+    cairo_pattern_add_color_stop_rgb(glow, 0, 0.5, 0.36, 0.22);
+    cairo_pattern_add_color_stop_rgb(glow, 1, 0.12, 0.08, 0.07);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
     face(cr, p, expr, b);
+    cairo_restore(cr);
+    rgb(cr, kBrass);
+    cairo_set_line_width(cr, 9);
+    ellipsePath(cr, b.w / 2, b.h * 0.47, b.w * 0.44, b.h * 0.44);
+    cairo_stroke(cr);
+    rgb(cr, kDarkBrass);
+    cairo_set_line_width(cr, 2);
+    ellipsePath(cr, b.w / 2, b.h * 0.47, b.w * 0.44 - 6, b.h * 0.44 - 6);
+    cairo_stroke(cr);
 }
 
 // ---- Scenes ----
