@@ -324,7 +324,18 @@ void reliquary(cairo_t* cr, Box b, bool open) {
 }
 
 void clock(cairo_t* cr, Box b) {
-    woodBlock(cr, b, kDarkWood * 1.5, 8);
+    // A bracket clock: narrower than a wide spot, with a round top and a finial.
+    if (b.w > b.h * 0.8) {
+        const double w = b.h * 0.8;
+        b = {b.x + (b.w - w) / 2, b.y, w, b.h};
+    }
+    rgb(cr, kDarkWood * 1.5);
+    cairo_arc(cr, b.x + b.w / 2, b.y + b.w / 2 + b.h * 0.06, b.w / 2, kPi, 2 * kPi);
+    cairo_fill(cr);
+    fillEllipse(cr, b.x + b.w / 2, b.y + b.h * 0.04, b.w * 0.05, b.h * 0.04, kBrass);
+    b = {b.x, b.y + b.h * 0.25, b.w, b.h * 0.75};
+    woodBlock(cr, b, kDarkWood * 1.5, 4);
+    b = {b.x, b.y - b.h * 0.25, b.w, b.h * 1.25};
     const double r = std::min(b.w, b.h) * 0.32;
     const double cx = b.x + b.w / 2, cy = b.y + b.h * 0.38;
     fillEllipse(cr, cx, cy, r * 1.1, r * 1.1, kBrass);
@@ -445,21 +456,29 @@ void box(cairo_t* cr, Box b, bool open) {
 }
 
 void brazier(cairo_t* cr, Box b) {
-    // A round hibachi with glowing coals under its grate.
+    // A round glazed hibachi: a deep bowl, a patterned band, glowing coals under its wire grate.
     const double cx = b.x + b.w / 2;
-    rgb(cr, kDarkBrass);
-    cairo_move_to(cr, b.x + b.w * 0.1, b.y + b.h * 0.35);
-    cairo_line_to(cr, b.x + b.w * 0.9, b.y + b.h * 0.35);
-    cairo_line_to(cr, b.x + b.w * 0.8, b.y + b.h * 0.95);
-    cairo_line_to(cr, b.x + b.w * 0.2, b.y + b.h * 0.95);
+    const double top = b.y + b.h * 0.3, rx = b.w * 0.44;
+    cairo_move_to(cr, cx - rx, top);
+    cairo_curve_to(cr, cx - rx * 1.05, b.y + b.h * 0.85, cx - rx * 0.6, b.y + b.h * 0.98, cx,
+                   b.y + b.h * 0.98);
+    cairo_curve_to(cr, cx + rx * 0.6, b.y + b.h * 0.98, cx + rx * 1.05, b.y + b.h * 0.85, cx + rx,
+                   top);
     cairo_close_path(cr);
+    metalSource(cr, cx - rx, cx + rx, {0.22, 0.26, 0.34});
     cairo_fill(cr);
-    fillEllipse(cr, cx, b.y + b.h * 0.35, b.w * 0.4, b.h * 0.1, {0.7, 0.2, 0.05});
-    fillEllipse(cr, cx, b.y + b.h * 0.33, b.w * 0.25, b.h * 0.05, {1.0, 0.55, 0.15});
-    for (int i = -3; i <= 3; ++i) {
-        line(cr, cx + i * b.w * 0.1, b.y + b.h * 0.26, cx + i * b.w * 0.1, b.y + b.h * 0.44, kBlack,
-             1.5);
+    for (int i = 0; i < 9; ++i) {
+        const double x = cx - rx * 0.8 + i * rx * 0.2;
+        fillEllipse(cr, x, b.y + b.h * 0.55, rx * 0.05, b.h * 0.04, kIvory * 0.8, 0.8);
     }
+    fillEllipse(cr, cx, top, rx, b.h * 0.09, {0.12, 0.1, 0.1});
+    fillEllipse(cr, cx, top, rx * 0.8, b.h * 0.06, {0.75, 0.25, 0.06});
+    fillEllipse(cr, cx - rx * 0.2, top, rx * 0.3, b.h * 0.03, {1.0, 0.6, 0.2});
+    for (int i = -4; i <= 4; ++i) {
+        line(cr, cx + i * rx * 0.18, top - b.h * 0.06, cx + i * rx * 0.18, top + b.h * 0.06,
+             kDarkStone * 1.6, 1.2);
+    }
+    line(cr, cx - rx * 0.8, top, cx + rx * 0.8, top, kDarkStone * 1.6, 1.2);
 }
 
 void table(cairo_t* cr, Box b) {
