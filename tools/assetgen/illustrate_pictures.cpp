@@ -502,7 +502,7 @@ void portrait(cairo_t* cr, const Person& p, int expr, bool large, Box b) {
 
 // ---- Scenes ----
 
-void lakeNight(cairo_t* cr, Box b, bool dawn) {
+void lakeNight(cairo_t* cr, Box b, bool dawn, bool ruin = false) {
     gradientRect(cr, {0, 0, b.w, b.h * 0.6}, dawn ? Rgb{0.55, 0.45, 0.5} : Rgb{0.04, 0.05, 0.12},
                  dawn ? Rgb{0.95, 0.7, 0.45} : Rgb{0.14, 0.14, 0.24});
     gradientRect(cr, {0, b.h * 0.6, b.w, b.h * 0.4},
@@ -520,6 +520,23 @@ void lakeNight(cairo_t* cr, Box b, bool dawn) {
     // The house on its island: a walled hall with a chapel tower, lit windows.
     const Rgb house = dawn ? Rgb{0.25, 0.2, 0.22} : Rgb{0.05, 0.05, 0.07};
     fillRect(cr, {b.w * 0.3, b.h * 0.52, b.w * 0.44, b.h * 0.08}, house);  // the wall
+    if (ruin) {
+        // Years later: broken walls, no roof, the tower fallen to a stump.
+        rgb(cr, house);
+        cairo_move_to(cr, b.w * 0.42, b.h * 0.6);
+        cairo_line_to(cr, b.w * 0.42, b.h * 0.42);
+        cairo_line_to(cr, b.w * 0.47, b.h * 0.45);
+        cairo_line_to(cr, b.w * 0.5, b.h * 0.4);
+        cairo_line_to(cr, b.w * 0.56, b.h * 0.47);
+        cairo_line_to(cr, b.w * 0.6, b.h * 0.43);
+        cairo_line_to(cr, b.w * 0.64, b.h * 0.5);
+        cairo_line_to(cr, b.w * 0.64, b.h * 0.6);
+        cairo_fill(cr);
+        fillRect(cr, {b.w * 0.36, b.h * 0.44, b.w * 0.05, b.h * 0.16}, house);
+        fillRect(cr, {b.w * 0.5, b.h * 0.5, b.w * 0.02, b.h * 0.05}, {0.75, 0.7, 0.6});
+        fillRect(cr, {0, b.h * 0.6, b.w, b.h * 0.4}, {0.3, 0.42, 0.5}, 0.35);
+        return;
+    }
     fillRect(cr, {b.w * 0.42, b.h * 0.4, b.w * 0.22, b.h * 0.2}, house);
     rgb(cr, house);
     cairo_move_to(cr, b.w * 0.4, b.h * 0.41);
@@ -592,7 +609,17 @@ void sceneFor(cairo_t* cr, std::string_view name, Box b) {
     }
     // Story backgrounds: the storm, the carriage road, the chapel, the house's rooms.
     Rand rnd(fnv1a(name));
-    const int n = static_cast<int>(fnv1a(name) % 4);
+    // Each story background its own: the storm, the arches, the altar, the window, the ruin.
+    int n = static_cast<int>(fnv1a(name) % 4);
+    if (name == "novelbackground3.png") n = 0;
+    if (name == "novelbackground9.png") n = 1;
+    if (name == "novelbackground4.png") n = 2;
+    if (name == "novelbackground7.png") n = 3;
+    if (name == "novelbackground10.png") {
+        // Years later: the ruin on the lake by day.
+        lakeNight(cr, b, true, true);
+        return;
+    }
     if (n == 0) {
         lakeNight(cr, b, false);
         for (int i = 0; i < 90; ++i) {
@@ -835,14 +862,26 @@ bool drawOtherPicture(cairo_t* cr, const Asset& a) {
         counter(cr, b, a.caption);
         return true;
     }
-    if (n.starts_with("riddle2button") || n.starts_with("riddle4button")) {
-        const Box c = n.starts_with("riddle2") ? b : inset(b, 0.05, 0.05);
-        roundPath(cr, c, std::min(c.w, c.h) * 0.4);
-        metalSource(cr, c.x, c.x + c.w, n.starts_with("riddle2") ? kStone : kBrass * 1.2);
-        cairo_fill(cr);
-        if (n.starts_with("riddle4")) {
-            fillEllipse(cr, b.w / 2, b.h / 2, b.h * 0.15, b.h * 0.15, kFlame, 0.8);
+    if (n.starts_with("riddle2button")) {
+        // What has been set in the case's socket: a tablet piece, the medal in the fifth.
+        if (n.starts_with("riddle2button5")) {
+            fillEllipse(cr, b.w / 2, b.h / 2, b.w * 0.3, b.h * 0.45, kBrass);
+            fillEllipse(cr, b.w / 2, b.h / 2, b.w * 0.2, b.h * 0.32, kBrass * 1.25);
+            return true;
         }
+        roundPath(cr, inset(b, 0.04, 0.08), 3);
+        gradientSource(cr, 0, b.h, kStone * 1.3, kStone * 0.7);
+        cairo_fill(cr);
+        line(cr, b.w * 0.25, b.h * 0.5, b.w * 0.75, b.h * 0.5, kDarkStone, 1.5);
+        return true;
+    }
+    if (n.starts_with("riddle4button")) {
+        // A pressed button of the five, lit.
+        const Box c = inset(b, 0.05, 0.05);
+        roundPath(cr, c, std::min(c.w, c.h) * 0.4);
+        metalSource(cr, c.x, c.x + c.w, kBrass * 1.2);
+        cairo_fill(cr);
+        fillEllipse(cr, b.w / 2, b.h / 2, b.h * 0.15, b.h * 0.15, kFlame, 0.8);
         return true;
     }
     if (n.starts_with("riddle7")) {
