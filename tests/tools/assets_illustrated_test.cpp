@@ -130,6 +130,30 @@ TEST(IllustratedPack, TakenItemsAreGoneFromTheViewThatFollows) {
     }
 }
 
+// Views of one spot in another state look it: the candle burning, the case opened, an apple set
+// in its place, the cup stood on its stand.
+TEST(IllustratedPack, SiblingStatesOfASpotLookDifferent) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("illustrated-states-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto drawn = [&](const char* name) {
+        std::string error;
+        const fs::path out = dir / name;
+        EXPECT_TRUE(ill::savePicture(asset(name), out.string(), error)) << error;
+        return readText(out);
+    };
+    const std::pair<const char*, const char*> pairs[] = {
+        {"bg4-1-3a.png", "bg4-1-3b.png"},
+        {"bg4-1-3a.png", "bg4-1-3a2.png"},
+        {"bg4-1-3b.png", "bg4-1-3b2.png"},
+        {"bg4-8-1a-1b.png", "bg4-8-1a-1c.png"},
+        {"bg4-1-4a-1b-2a.png", "bg4-1-4a-1b-2b.png"},
+        {"bg4-2-2a-2b.png", "bg4-2-2a-2c.png"},
+    };
+    for (const auto& [a, b] : pairs) EXPECT_NE(drawn(a), drawn(b)) << a << " and " << b;
+    fs::remove_all(dir);
+}
+
 TEST(IllustratedPack, EveryItemPictureIsItsOwn) {
     const fs::path dir =
         fs::temp_directory_path() / ("illustrated-items-" + std::to_string(::getpid()));

@@ -99,6 +99,13 @@ constexpr SpotRow kSpots[] = {
     {"8-1a", Thing::Door},
     {"8-1a-1", Thing::ApplePlace},
     {"8-1a-2", Thing::ChaliceStand},
+    // The inscriptions above the two stands.
+    {"1-4a-1b-2a-1", Thing::Plaque},
+    {"1-4a-1b-2b-1", Thing::Plaque},
+    {"1-4a-1b-2c-1", Thing::Plaque},
+    {"8-1a-2a-1", Thing::Plaque},
+    {"8-1a-2b-1", Thing::Plaque},
+    {"8-1a-2b-2", Thing::Plaque},
 };
 
 Thing spotThing(std::string_view spot) {
@@ -140,6 +147,16 @@ std::vector<std::string> wordsAfter(std::string_view caption, std::string_view h
 void eventItems(std::string_view name, int depth, std::vector<std::string>& gained,
                 std::vector<std::string>& placed);
 
+// The item a step moves: its key, or for the cup and the wine (whatever form is held) the item
+// its placement flag names ("event429item4_3").
+std::string stepItem(const events::Step& s) {
+    if (s.text) return s.text;
+    if (!s.text2) return {};
+    const std::string_view flag = s.text2;
+    const size_t at = flag.find("item");
+    return at == std::string_view::npos ? std::string() : std::string(flag.substr(at));
+}
+
 void stepItems(const events::Steps& steps, int depth, std::vector<std::string>& gained,
                std::vector<std::string>& placed) {
     for (const events::Step& s : steps) {
@@ -147,10 +164,10 @@ void stepItems(const events::Steps& steps, int depth, std::vector<std::string>& 
             case events::Op::Gain:
             case events::Op::Add:
             case events::Op::Take:
-                if (s.text) gained.emplace_back(s.text);
+                if (const std::string item = stepItem(s); !item.empty()) gained.push_back(item);
                 break;
             case events::Op::Place:
-                if (s.text) placed.emplace_back(s.text);
+                if (const std::string item = stepItem(s); !item.empty()) placed.push_back(item);
                 break;
             case events::Op::If:
                 if (s.branch) {
