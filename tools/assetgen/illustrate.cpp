@@ -695,7 +695,10 @@ void drawViewBackground(cairo_t* cr, const Asset& a) {
         mainRoom(cr, room, b, seed, horizonOf(a));
     } else {
         closeUp(cr, room, b, depth, seed);
-        surface(cr, spotThing(spotOfView(a.name)), kRooms[room], b, seed);
+        Thing t = spotThing(spotOfView(a.name));
+        // Through a door with things to touch beyond it: the stone niche behind.
+        if (t == Thing::Door && !a.marks.empty()) t = Thing::ApplePlace;
+        surface(cr, t, kRooms[room], b, seed);
     }
 }
 

@@ -828,8 +828,12 @@ bool drawOtherPicture(cairo_t* cr, const Asset& a) {
         return true;
     }
     if (n.starts_with("bg4-10")) {
-        // The way out: the lake beyond the door, night turning to day.
-        lakeNight(cr, b, n.starts_with("bg4-10-3"));
+        // The way out: the lake beyond the door, the boat, then the day.
+        if (n.starts_with("bg4-10-2")) {
+            sceneFor(cr, "normalendingbackground1.png", b);
+        } else {
+            lakeNight(cr, b, n.starts_with("bg4-10-3"));
+        }
         return true;
     }
     if (n.starts_with("item")) {
