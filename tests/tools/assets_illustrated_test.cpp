@@ -149,6 +149,7 @@ TEST(IllustratedPack, SiblingStatesOfASpotLookDifferent) {
         {"bg4-8-1a-1b.png", "bg4-8-1a-1c.png"},
         {"bg4-1-4a-1b-2a.png", "bg4-1-4a-1b-2b.png"},
         {"bg4-2-2a-2b.png", "bg4-2-2a-2c.png"},
+        {"bg4-1-4a.png", "bg4-1-4a2.png"},
     };
     for (const auto& [a, b] : pairs) EXPECT_NE(drawn(a), drawn(b)) << a << " and " << b;
     fs::remove_all(dir);

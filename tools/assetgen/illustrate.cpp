@@ -46,6 +46,7 @@ constexpr SpotRow kSpots[] = {
     {"1-3a-7", Thing::Case},
     {"1-4a", Thing::Cabinet},
     {"1-4a-1", Thing::Shelf},
+    {"1-4a-1a", Thing::Cabinet},  // the compartment, shut until the handle works in room 4
     {"1-4a-1b-1", Thing::ApplePlace},
     {"1-4a-1b-2", Thing::ChaliceStand},
     {"1-4a-2", Thing::Drawer},
@@ -209,6 +210,25 @@ Thing holderFor(std::string_view item) {
     return Thing::None;
 }
 
+// The lock a spot leads to: the puzzle pictures of the view it opens on, wheels (counters) or
+// buttons.
+void lockFace(const std::vector<std::string>& targets, Object& o) {
+    for (const std::string& t : targets) {
+        const ViewRow* v = findView("bg4-" + t + ".png");
+        if (!v) continue;
+        int wheels = 0, buttons = 0;
+        for (const LayoutElement& e : v->layout) {
+            if (e.kind != ElementKind::Picture || !e.file) continue;
+            const std::string_view file = e.file;
+            ++(file.find("count") != std::string_view::npos ? wheels : buttons);
+        }
+        if (wheels + buttons == 0) continue;
+        o.wheels = wheels ? wheels : buttons;
+        o.buttons = wheels == 0;
+        return;
+    }
+}
+
 // A fallback from where the box is and its shape.
 Thing byShape(const Mark& m, bool mainView) {
     const double w = m.box[2], h = m.box[3], y = m.box[1];
@@ -236,8 +256,8 @@ char lastState(std::string_view view) {
 Object plainObjectOf(const Asset& view, const Mark& m);
 
 // Sibling views that show one place in another state, where the state is not in what the
-// hotspots do: the altar with the black candle burning (the "a" states) and the case on top open
-// (the "2" states, once it has been opened).
+// hotspots do: the altar with the black candle burning (the "a" states), the case on top open
+// (the "2" states, once it has been opened), the side cabinet's compartment open.
 struct StateRow {
     const char* view;
     int tag;
@@ -249,6 +269,8 @@ constexpr StateRow kStates[] = {
     {"bg4-1-3a2.png", 50, "item4_17b", false},
     {"bg4-1-3a2.png", 62, "", true},
     {"bg4-1-3b2.png", 62, "", true},
+    // The side cabinet's compartment once it has opened.
+    {"bg4-1-4a2.png", 78, "", true},
 };
 
 Object withState(const Asset& view, const Mark& m, Object o) {
@@ -314,6 +336,7 @@ Object plainObjectOf(const Asset& view, const Mark& m) {
             o.thing = spotThing(t);
             if (o.thing != Thing::None) break;
         }
+        if (o.thing == Thing::LockBox) lockFace(targets, o);
         if (o.thing == Thing::None) o.thing = byShape(m, mainView);
         // A spot whose every way leads on to a later state is shown as that state.
         return o;

@@ -69,6 +69,9 @@ struct Object {
     Thing thing = Thing::None;
     std::string item;  // the item shown in or on it ("item4_17"), if any
     bool open = false;
+    // A lock: the wheels or buttons of the puzzle its spot leads to (0: not known).
+    int wheels = 0;
+    bool buttons = false;
 };
 Object objectOf(const Asset& view, const Mark& mark);
 

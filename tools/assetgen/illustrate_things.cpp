@@ -96,14 +96,14 @@ void drawer(cairo_t* cr, Box b, bool open) {
         return;
     }
     woodBlock(cr, f, kWood * 1.2, 3);
-    // A brass pull.
+    // A brass bar pull on two posts.
     const double cx = f.x + f.w / 2, cy = f.y + f.h / 2;
-    rgb(cr, kBrass);
-    cairo_set_line_width(cr, std::max(2.0, f.h * 0.08));
-    cairo_arc(cr, cx, cy - f.h * 0.05, std::min(f.w * 0.12, f.h * 0.3), 0, kPi);
-    cairo_stroke(cr);
-    knob(cr, cx - std::min(f.w * 0.12, f.h * 0.3), cy - f.h * 0.05, std::max(2.0, f.h * 0.07));
-    knob(cr, cx + std::min(f.w * 0.12, f.h * 0.3), cy - f.h * 0.05, std::max(2.0, f.h * 0.07));
+    const double half = std::min(f.w * 0.14, f.h * 0.5), t = std::max(3.0, f.h * 0.12);
+    knob(cr, cx - half, cy, t * 0.8);
+    knob(cr, cx + half, cy, t * 0.8);
+    roundPath(cr, {cx - half, cy - t / 2, 2 * half, t}, t / 2);
+    metalSource(cr, cx - half, cx + half, kBrass);
+    cairo_fill(cr);
 }
 
 void leaf(cairo_t* cr, Box b) {
@@ -377,21 +377,30 @@ void clockFace(cairo_t* cr, Box b) {
     fillEllipse(cr, cx, cy, r * 0.05, r * 0.05, kBlack);
 }
 
-void lockBox(cairo_t* cr, Box b, bool open) {
+// A locked box with the face of its lock: as many digit windows as the lock has wheels, or as
+// many buttons (three windows when it is not known).
+void lockBox(cairo_t* cr, Box b, bool open, int wheels, bool buttons) {
     woodBlock(cr, b, kDarkWood * 1.4, 6);
     strokeRect(cr, inset(b, 0.05, 0.07), kBrass, 3);
-    const Box plate = inset(b, 0.3, 0.25);
     if (open) {
         fillRect(cr, inset(b, 0.1, 0.15), kBlack);
         return;
     }
+    const int n = wheels > 0 ? std::min(wheels, 6) : 3;
+    const Box plate = inset(b, std::max(0.12, 0.38 - 0.045 * n), 0.25);
     roundPath(cr, plate, 6);
     metalSource(cr, plate.x, plate.x + plate.w, kBrass);
     cairo_fill(cr);
-    for (int i = 0; i < 3; ++i) {
-        const Box w{plate.x + plate.w * (0.1 + i * 0.3), plate.y + plate.h * 0.25, plate.w * 0.22,
-                    plate.h * 0.5};
-        fillRect(cr, w, kIvory);
+    const double step = plate.w / n;
+    for (int i = 0; i < n; ++i) {
+        const double cx = plate.x + step * (i + 0.5), cy = plate.y + plate.h / 2;
+        if (buttons) {
+            fillEllipse(cr, cx, cy, step * 0.3, step * 0.3, kDarkBrass);
+            fillEllipse(cr, cx, cy, step * 0.22, step * 0.22, kBrass * 1.2);
+        } else {
+            fillRect(cr, {cx - step * 0.32, plate.y + plate.h * 0.22, step * 0.64, plate.h * 0.56},
+                     kIvory);
+        }
     }
 }
 
@@ -633,7 +642,7 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::ClockFace:
             return clockFace(cr, b);
         case Thing::LockBox:
-            return lockBox(cr, b, o.open);
+            return lockBox(cr, b, o.open, o.wheels, o.buttons);
         case Thing::ApplePlace:
             return applePlace(cr, b, o.item);
         case Thing::ChaliceStand:
