@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kPack = ASSET_PACK_DIR;
+const fs::path kPack = ASSET_PACK_DIR;         // illustrated, where the hosts look
+const fs::path kMapPack = ASSET_MAP_PACK_DIR;  // every view a map of its hotspots
 
 std::string readText(const char* path) {
     std::ifstream f(path, std::ios::binary);
@@ -39,8 +40,8 @@ std::vector<assetgen::Asset> manifestRows() {
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 // The picture as RGBA bytes, or null when it does not decode.
-Surface load(const std::string& name) {
-    SDL_Surface* raw = IMG_Load((kPack / name).c_str());
+Surface load(const std::string& name, const fs::path& pack = kPack) {
+    SDL_Surface* raw = IMG_Load((pack / name).c_str());
     if (!raw) return {nullptr, SDL_FreeSurface};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
@@ -94,9 +95,9 @@ TEST_F(AssetPack, EveryManifestNameIsThereAndDecodesAtItsSize) {
                 Mix_Chunk* c = Mix_LoadWAV((kPack / a.name).c_str());
                 ASSERT_TRUE(c) << Mix_GetError();
                 const bool music = a.kind == assetgen::Kind::Music;
-                // The encoder may pad a frame at either end.
-                EXPECT_GE(seconds(c), music ? 2.0 : 0.15);
-                EXPECT_LE(seconds(c), music ? 4.1 : 0.65);
+                // Effects are short (the clock's strikes the longest), loops a few bars.
+                EXPECT_GE(seconds(c), music ? 2.0 : 0.1);
+                EXPECT_LE(seconds(c), music ? 12.0 : 4.5);
                 Mix_FreeChunk(c);
                 break;
             }
@@ -208,7 +209,8 @@ TEST_F(AssetPack, ToumeiIsFullyTransparent) {
     }
 }
 
-// A hotspot's box is outlined where the game hit-tests it (pictures have their origin top left).
+// On the map pack, a hotspot's box is outlined where the game hit-tests it (pictures have their
+// origin top left).
 TEST_F(AssetPack, HotspotBoxesAreOutlinedInPlace) {
     const std::pair<const char*, int> cases[] = {
         {"bg4-1.png", 27},          {"bg4-1.png", 77},     {"bg4-1-2a.png", 43},
@@ -222,7 +224,7 @@ TEST_F(AssetPack, HotspotBoxesAreOutlinedInPlace) {
         }
         ASSERT_TRUE(e);
         ASSERT_EQ(e->rotation, 0);
-        Surface s = load(view);
+        Surface s = load(view, kMapPack);
         ASSERT_TRUE(s);
         const pf::Rect b = elementBounds(*e);
         const int midY = static_cast<int>(std::lround(480 - (b.minY() + b.maxY()) / 2));
@@ -255,8 +257,8 @@ TEST_F(AssetPack, RerunningTheGeneratorChangesNothing) {
     const auto packTime = fs::last_write_time(kPack);
     const auto before = snapshot();
     ASSERT_GT(before.size(), 600u);
-    ASSERT_EQ(assetgen::runProgram(
-                  {ASSETGEN_PROGRAM, "--manifest", ASSETGEN_MANIFEST, "--out", kPack.string()}),
+    ASSERT_EQ(assetgen::runProgram({ASSETGEN_PROGRAM, "--manifest", ASSETGEN_MANIFEST, "--style",
+                                    "illustrated", "--out", kPack.string()}),
               0);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(fs::last_write_time(kPack), packTime);  // not even a scratch file came and went

@@ -60,6 +60,9 @@ struct Options {
     std::string labelFont;      // empty: IPA Gothic through fontconfig
     std::string lame = "lame";  // the MP3 encoder, looked up on PATH
     unsigned threads = 0;       // 0: one per core
+    // "map": views show their hotspots' boxes, tags and where they lead (for developers);
+    // "illustrated": everything drawn as the player sees the house.
+    std::string style = "map";
 };
 
 struct Report {

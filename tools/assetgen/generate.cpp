@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tools/assetgen/illustrate.h"
 #include "tools/assetgen/make.h"
 
 namespace fs = std::filesystem;
@@ -199,7 +200,13 @@ Report generate(const std::vector<Asset>& assets, const Options& opts) {
     }
     const std::string labelFont =
         opts.labelFont.empty() ? findFont("IPAGothic", kDefaultLabelFont) : opts.labelFont;
-    const std::uint64_t seed = fnv1a(hex(selfIdentity()) + hex(fileIdentity(labelFont)));
+    const bool illustrated = opts.style == "illustrated";
+    if (!illustrated && opts.style != "map") {
+        report.errors.push_back("unknown style " + opts.style + " (map or illustrated)");
+        return report;
+    }
+    const std::uint64_t seed =
+        fnv1a(hex(selfIdentity()) + hex(fileIdentity(labelFont)) + opts.style);
     std::string labelFontBytes;
 
     const std::map<std::string, std::string> before = readIndex(out / kIndexName);
@@ -247,11 +254,14 @@ Report generate(const std::vector<Asset>& assets, const Options& opts) {
                 bool ok = false;
                 switch (a.kind) {
                     case Kind::Picture:
-                        ok = detail::savePicture(a, font, made.string(), error);
+                        ok = illustrated ? illustrated::savePicture(a, made.string(), error)
+                                         : detail::savePicture(a, font, made.string(), error);
                         break;
                     case Kind::Sound:
                     case Kind::Music:
-                        ok = detail::saveSound(a, opts.lame, made.string(), error);
+                        ok = illustrated
+                                 ? illustrated::saveSound(a, opts.lame, made.string(), error)
+                                 : detail::saveSound(a, opts.lame, made.string(), error);
                         break;
                     case Kind::Font:
                         ok = makeFont(a, made, error);

@@ -1,6 +1,6 @@
 // assetgen: makes the default asset pack.
 //   assetgen --manifest FILE --out DIR [--stamp FILE] [--font FILE] [--lame PROGRAM]
-//            [--threads N] [--no-tables] [--content DIR]
+//            [--threads N] [--no-tables] [--content DIR] [--style map|illustrated]
 // The views and the rules it draws are the game's content tables: the built-in copy, or the
 // files of --content DIR, so a pack for edited tables matches what the game plays.
 #include <cstdio>
@@ -29,7 +29,8 @@ bool readText(const std::string& path, std::string& out) {
 int usage() {
     std::fprintf(stderr,
                  "usage: assetgen --manifest FILE --out DIR [--stamp FILE] [--font FILE]\n"
-                 "                [--lame PROGRAM] [--threads N] [--no-tables] [--content DIR]\n");
+                 "                [--lame PROGRAM] [--threads N] [--no-tables] [--content DIR]\n"
+                 "                [--style map|illustrated]\n");
     return 2;
 }
 
@@ -42,7 +43,8 @@ int run(int argc, char** argv) {
     const std::pair<const char*, std::string*> valued[] = {
         {"--manifest", &manifestPath}, {"--out", &opts.outDir}, {"--stamp", &opts.stampFile},
         {"--font", &opts.labelFont},   {"--lame", &opts.lame},  {"--threads", &threads},
-        {"--content", &contentDir}};
+        {"--content", &contentDir},
+        {"--style", &opts.style}};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--no-tables") {

@@ -1,0 +1,236 @@
+// The illustrated pack: each hotspot's object drawn where the game hit-tests it, the things drawn
+// for what the hotspots do, and sounds that fit their use.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "game/exploration/views_data.h"
+#include "game/state/item_catalogue.h"
+#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/illustrate.h"
+
+namespace fs = std::filesystem;
+namespace ill = assetgen::illustrated;
+
+namespace {
+
+std::string readText(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return std::move(s).str();
+}
+
+const std::vector<assetgen::Asset>& pack() {
+    static const std::vector<assetgen::Asset> assets = [] {
+        std::vector<std::string> errors;
+        auto rows = assetgen::parseManifest(readText(ASSETGEN_MANIFEST), errors);
+        return assetgen::assemblePack(std::move(rows), assetgen::touchRuleCaptions(), true);
+    }();
+    return assets;
+}
+
+const assetgen::Asset& asset(std::string_view name) {
+    for (const assetgen::Asset& a : pack()) {
+        if (a.name == name) return a;
+    }
+    static const assetgen::Asset none;
+    ADD_FAILURE() << "no " << name;
+    return none;
+}
+
+const assetgen::Mark* mark(const assetgen::Asset& view, int tag) {
+    for (const assetgen::Mark& m : view.marks) {
+        if (m.tag == tag) return &m;
+    }
+    return nullptr;
+}
+
+TEST(IllustratedPack, EveryHotspotsObjectIsDrawnWithinItsBox) {
+    int views = 0, hotspots = 0;
+    for (const ViewRow& v : allViews()) {
+        const assetgen::Asset& a = asset(v.name);
+        ++views;
+        for (size_t i = 0; i < a.marks.size(); ++i) {
+            const assetgen::Mark& m = a.marks[i];
+            if (m.picture) continue;  // a puzzle picture is its own object
+            SCOPED_TRACE(a.name + " #" + std::to_string(m.tag) + " " + m.caption);
+            ++hotspots;
+            EXPECT_NE(ill::objectOf(a, m).thing, ill::Thing::None);
+            const ill::Coverage c = ill::objectCoverage(a, i);
+            EXPECT_EQ(c.outside, 0);
+            // Enough of the spot is the object that a tap on what is seen lands in it.
+            EXPECT_GE(c.inside, c.rect / 10) << c.inside << " of " << c.rect;
+        }
+    }
+    EXPECT_EQ(views, 171);
+    EXPECT_EQ(hotspots, 264);
+}
+
+// What a hotspot is drawn as follows from what it does.
+TEST(IllustratedPack, HotspotsAreDrawnAsWhatTheyDo) {
+    using T = ill::Thing;
+    struct Case {
+        const char* view;
+        int tag;
+        T thing;
+        const char* item;
+    };
+    const Case cases[] = {
+        {"bg4-1-2a-1a-1a.png", 29, T::OrganKey, ""},  // the organ's keys
+        {"bg4-1-2a-1a-1a.png", 40, T::OrganKey, ""},
+        {"bg4-1.png", 27, T::Organ, ""},
+        {"bg4-3-3a-2a-1a.png", 227, T::ClockFace, ""},  // the clock dial
+        {"bg4-5a-1b.png", 162, T::Button, ""},          // the five-button lock
+        {"bg4-2-2a-2a-1.png", 103, T::Dial, ""},        // a counter lock's digit
+        {"bg4-6-2a.png", 196, T::Dial, ""},
+        {"bg4-1-3a-7e.png", 68, T::Socket, ""},  // where the tablet pieces go
+        {"bg4-2.png", 122, T::Door, ""},         // back through to room 1
+        // The black candle: an empty holder to put it in, then the candle to take back, unlit
+        // or lit.
+        {"bg4-1-3a-3a.png", 236, T::Candlestick, ""},
+        {"bg4-1-3a-3b.png", 275, T::Candlestick, "item4_17"},
+        {"bg4-1-3a-3c.png", 275, T::Candlestick, "item4_17b"},
+        // An apple's place, with the apple that was set there.
+        {"bg4-1-4a-1b-1a.png", 81, T::ApplePlace, ""},
+        {"bg4-8-1a-1c.png", 214, T::ApplePlace, "item4_15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.view) + " #" + std::to_string(c.tag));
+        const assetgen::Asset& a = asset(c.view);
+        const assetgen::Mark* m = mark(a, c.tag);
+        ASSERT_TRUE(m);
+        const ill::Object o = ill::objectOf(a, *m);
+        EXPECT_EQ(o.thing, c.thing);
+        EXPECT_EQ(o.item, c.item);
+    }
+}
+
+// An item given by a spot is drawn there until it is taken: the views that follow lack it.
+TEST(IllustratedPack, TakenItemsAreGoneFromTheViewThatFollows) {
+    const std::pair<const char*, const char*> givenThenGone[] = {
+        {"bg4-4-2a-2b.png", "bg4-4-2a-2c.png"},
+        {"bg4-2-4a-3b.png", "bg4-2-4a-3c.png"},
+        {"bg4-7-3a.png", "bg4-7-3b.png"},
+    };
+    for (const auto& [given, gone] : givenThenGone) {
+        SCOPED_TRACE(given);
+        const assetgen::Asset& a = asset(given);
+        bool shows = false;
+        for (const assetgen::Mark& m : a.marks) shows = shows || !ill::objectOf(a, m).item.empty();
+        EXPECT_TRUE(shows);
+        const assetgen::Asset& b = asset(gone);
+        for (const assetgen::Mark& m : b.marks) EXPECT_TRUE(ill::objectOf(b, m).item.empty());
+    }
+}
+
+// Views of one spot in another state look it: the candle burning, the case opened, an apple set
+// in its place, the cup stood on its stand.
+TEST(IllustratedPack, SiblingStatesOfASpotLookDifferent) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("illustrated-states-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto drawn = [&](const char* name) {
+        std::string error;
+        const fs::path out = dir / name;
+        EXPECT_TRUE(ill::savePicture(asset(name), out.string(), error)) << error;
+        return readText(out);
+    };
+    const std::pair<const char*, const char*> pairs[] = {
+        {"bg4-1-3a.png", "bg4-1-3b.png"},
+        {"bg4-1-3a.png", "bg4-1-3a2.png"},
+        {"bg4-1-3b.png", "bg4-1-3b2.png"},
+        {"bg4-8-1a-1b.png", "bg4-8-1a-1c.png"},
+        {"bg4-1-4a-1b-2a.png", "bg4-1-4a-1b-2b.png"},
+        {"bg4-2-2a-2b.png", "bg4-2-2a-2c.png"},
+        {"bg4-1-4a.png", "bg4-1-4a2.png"},
+    };
+    for (const auto& [a, b] : pairs) EXPECT_NE(drawn(a), drawn(b)) << a << " and " << b;
+    fs::remove_all(dir);
+}
+
+TEST(IllustratedPack, EveryItemPictureIsItsOwn) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("illustrated-items-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::set<std::string> seen;
+    for (const ItemEntry& item : ItemCatalogue::all()) {
+        const assetgen::Asset& a = asset(ItemCatalogue::picture(item.key));
+        std::string error;
+        const fs::path out = dir / a.name;
+        ASSERT_TRUE(ill::savePicture(a, out.string(), error)) << error;
+        EXPECT_TRUE(seen.insert(readText(out)).second) << a.name << " looks like another item";
+    }
+    fs::remove_all(dir);
+}
+
+TEST(IllustratedPack, AnUnknownStyleIsAnErrorAndMakesNothing) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("illustrated-style-" + std::to_string(::getpid()));
+    assetgen::Options opts;
+    opts.outDir = dir.string();
+    opts.style = "watercolour";
+    const auto r = assetgen::generate({asset("bg4-1.png")}, opts);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors.front().find("watercolour"), std::string::npos);
+    EXPECT_EQ(r.written, 0);
+    EXPECT_FALSE(fs::exists(dir / "bg4-1.png"));
+    fs::remove_all(dir);
+}
+
+// Rises in the signal: twice the pitch over the sound's length.
+int crossings(const std::vector<std::int16_t>& s) {
+    int n = 0;
+    for (size_t i = 1; i < s.size(); ++i) n += s[i - 1] < 0 && s[i] >= 0;
+    return n;
+}
+
+TEST(IllustratedSounds, TheOrgansTwelveKeysAreTwelvePitchesInOrder) {
+    // White keys 1-8 from C up an octave; a black key sits between its two white neighbours.
+    std::vector<int> white;
+    for (int k = 1; k <= 8; ++k) {
+        white.push_back(crossings(ill::effect("se_riddle107_" + std::to_string(k) + ".mp3")));
+    }
+    for (size_t i = 1; i < white.size(); ++i) EXPECT_GT(white[i], white[i - 1]) << i;
+    EXPECT_NEAR(static_cast<double>(white.back()) / white.front(), 2.0, 0.05);
+    for (int k : {1, 2, 4, 5, 6}) {
+        const int black = crossings(ill::effect("se_riddle107_" + std::to_string(k) + "a.mp3"));
+        EXPECT_GT(black, white[k - 1]) << k;
+        EXPECT_LT(black, white[k]) << k;
+    }
+}
+
+TEST(IllustratedSounds, MusicTracksHaveAMoodEachAndLoop) {
+    std::set<std::vector<std::int16_t>> tracks;
+    for (const char* name : {"bgm_riddle5.mp3", "bgm_riddle6.mp3", "bgm_riddle7.mp3",
+                             "bgm_ending3.mp3", "bgm_riddle2.mp3"}) {
+        SCOPED_TRACE(name);
+        const auto s = ill::loop(name);
+        EXPECT_GE(s.size(), static_cast<size_t>(assetgen::kSampleRate * 4));
+        int steepest = 0;
+        for (size_t i = 1; i < s.size(); ++i) {
+            steepest = std::max(steepest, std::abs(s[i] - s[i - 1]));
+        }
+        EXPECT_LE(std::abs(s.front() - s.back()), steepest);
+        EXPECT_TRUE(tracks.insert(s).second);
+    }
+}
+
+TEST(IllustratedSounds, EffectsEndInSilence) {
+    for (const char* name : {"se_button.mp3", "se_riddle103.mp3", "se_riddle105.mp3",
+                             "se_riddle133.mp3", "se_riddle102.mp3", "se_riddle111.mp3"}) {
+        SCOPED_TRACE(name);
+        const auto s = ill::effect(name);
+        ASSERT_FALSE(s.empty());
+        EXPECT_EQ(s.back(), 0);
+        EXPECT_GT(*std::max_element(s.begin(), s.end()), 6000);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,918 @@
+// The illustrated pack's other pictures: the items, the people, the story backgrounds and the
+// frames, buttons and puzzle pieces the scenes put on top.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "tools/assetgen/illustrate_paint.h"
+
+namespace assetgen::illustrated::detail {
+
+using namespace paint;
+
+namespace {
+
+// Cairo's font faces hold fontconfig patterns until its caches are emptied: empty them, then
+// finish fontconfig, at exit once text has been drawn.
+void releaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
+}  // namespace
+
+void text(cairo_t* cr, std::string_view s, Box b, double size, const double c[3], bool serif) {
+    if (s.empty()) return;
+    static const bool registered = std::atexit(releaseFontCaches) == 0;
+    (void)registered;
+    const std::string str(s);
+    cairo_save(cr);
+    cairo_select_font_face(cr, serif ? "IPAPMincho" : "IPAPGothic", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, str.c_str(), &e);
+    if (e.width > b.w && e.width > 0) {
+        cairo_set_font_size(cr, size * b.w / e.width);
+        cairo_text_extents(cr, str.c_str(), &e);
+    }
+    cairo_move_to(cr, b.x + (b.w - e.width) / 2 - e.x_bearing,
+                  b.y + (b.h - e.height) / 2 - e.y_bearing);
+    cairo_set_source_rgb(cr, c[0], c[1], c[2]);
+    cairo_show_text(cr, str.c_str());
+    cairo_restore(cr);
+}
+
+namespace {
+
+Box inset(Box b, double fx, double fy) {
+    return {b.x + b.w * fx, b.y + b.h * fy, b.w * (1 - 2 * fx), b.h * (1 - 2 * fy)};
+}
+
+// ---- Items, each in a 1x1 box ----
+
+void tablet(cairo_t* cr, Box b, int piece) {
+    // A piece of one broken stone tablet; each piece its own edge.
+    static const double kShapes[4][5][2] = {
+        {{0.15, 0.2}, {0.8, 0.15}, {0.7, 0.55}, {0.85, 0.85}, {0.2, 0.8}},
+        {{0.2, 0.15}, {0.85, 0.25}, {0.8, 0.8}, {0.4, 0.85}, {0.15, 0.5}},
+        {{0.1, 0.3}, {0.6, 0.15}, {0.9, 0.4}, {0.75, 0.85}, {0.25, 0.75}},
+        {{0.25, 0.1}, {0.75, 0.15}, {0.9, 0.7}, {0.5, 0.9}, {0.12, 0.65}},
+    };
+    const auto& s = kShapes[piece % 4];
+    cairo_move_to(cr, b.x + s[0][0] * b.w, b.y + s[0][1] * b.h);
+    for (int i = 1; i < 5; ++i) cairo_line_to(cr, b.x + s[i][0] * b.w, b.y + s[i][1] * b.h);
+    cairo_close_path(cr);
+    gradientSource(cr, b.y, b.y + b.h, kStone * 1.25, kStone * 0.7);
+    cairo_fill_preserve(cr);
+    rgb(cr, kDarkStone * 0.6);
+    cairo_set_line_width(cr, b.w * 0.02);
+    cairo_stroke(cr);
+    for (int i = 0; i < 3; ++i) {
+        const double y = b.y + b.h * (0.4 + 0.12 * i);
+        line(cr, b.x + b.w * 0.3, y, b.x + b.w * (0.55 + 0.05 * piece), y, kDarkStone, b.w * 0.02);
+    }
+}
+
+void chalice(cairo_t* cr, Box b, Rgb content, bool full) {
+    const double cx = b.x + b.w / 2;
+    rgb(cr, kBrass);
+    cairo_move_to(cr, b.x + b.w * 0.22, b.y + b.h * 0.12);
+    cairo_curve_to(cr, b.x + b.w * 0.22, b.y + b.h * 0.5, b.x + b.w * 0.78, b.y + b.h * 0.5,
+                   b.x + b.w * 0.78, b.y + b.h * 0.12);
+    cairo_close_path(cr);
+    metalSource(cr, b.x + b.w * 0.2, b.x + b.w * 0.8, kBrass);
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - b.w * 0.05, b.y + b.h * 0.42, b.w * 0.1, b.h * 0.35);
+    cairo_fill(cr);
+    fillEllipse(cr, cx, b.y + b.h * 0.58, b.w * 0.09, b.h * 0.04, kBrass * 1.2);
+    fillEllipse(cr, cx, b.y + b.h * 0.82, b.w * 0.25, b.h * 0.07, kBrass * 0.9);
+    fillEllipse(cr, cx, b.y + b.h * 0.12, b.w * 0.28, b.h * 0.06, full ? content : kDarkBrass);
+}
+
+void apple(cairo_t* cr, Box b, Rgb c, bool broken, bool mark) {
+    const double cx = b.x + b.w / 2, cy = b.y + b.h * 0.58;
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(cx - b.w * 0.12, cy - b.h * 0.12, 1, cx, cy, b.w * 0.4);
+    const Rgb l = c * 1.6;
+    cairo_pattern_add_color_stop_rgb(p, 0, l.r, l.g, l.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, c.r * 0.6, c.g * 0.6, c.b * 0.6);
+    cairo_set_source(cr, p);
+    cairo_move_to(cr, cx, b.y + b.h * 0.3);
+    cairo_curve_to(cr, cx + b.w * 0.5, b.y + b.h * 0.1, cx + b.w * 0.5, b.y + b.h * 0.95, cx,
+                   b.y + b.h * 0.88);
+    cairo_curve_to(cr, cx - b.w * 0.5, b.y + b.h * 0.95, cx - b.w * 0.5, b.y + b.h * 0.1, cx,
+                   b.y + b.h * 0.3);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    line(cr, cx, b.y + b.h * 0.3, cx + b.w * 0.05, b.y + b.h * 0.12, kDarkWood, b.w * 0.04);
+    fillEllipse(cr, cx + b.w * 0.15, b.y + b.h * 0.16, b.w * 0.1, b.h * 0.04, {0.3, 0.45, 0.2});
+    if (broken) {
+        rgb(cr, kBlack);
+        cairo_set_line_width(cr, b.w * 0.03);
+        cairo_move_to(cr, cx - b.w * 0.05, b.y + b.h * 0.3);
+        cairo_line_to(cr, cx + b.w * 0.08, b.y + b.h * 0.5);
+        cairo_line_to(cr, cx - b.w * 0.06, b.y + b.h * 0.65);
+        cairo_line_to(cr, cx + b.w * 0.04, b.y + b.h * 0.88);
+        cairo_stroke(cr);
+    }
+    if (mark) {
+        const double ink[3] = {0.95, 0.9, 0.7};
+        text(cr, "✝", {cx - b.w * 0.2, cy - b.h * 0.15, b.w * 0.4, b.h * 0.3}, b.h * 0.22, ink);
+    }
+}
+
+void candle(cairo_t* cr, Box b, bool lit) {
+    const double cx = b.x + b.w / 2;
+    gradientRect(cr, {cx - b.w * 0.1, b.y + b.h * 0.3, b.w * 0.2, b.h * 0.62}, {0.2, 0.18, 0.2},
+                 kBlack);
+    line(cr, cx, b.y + b.h * 0.3, cx, b.y + b.h * 0.24, kBlack, b.w * 0.02);
+    if (lit) flame(cr, cx, b.y + b.h * 0.25, b.h * 0.16);
+}
+
+void keyShape(cairo_t* cr, Box b, Rgb c) {
+    const double cy = b.y + b.h * 0.5;
+    rgb(cr, c);
+    cairo_set_line_width(cr, b.w * 0.06);
+    cairo_arc(cr, b.x + b.w * 0.25, cy, b.w * 0.14, 0, 2 * kPi);
+    cairo_stroke(cr);
+    fillRect(cr, {b.x + b.w * 0.38, cy - b.h * 0.035, b.w * 0.5, b.h * 0.07}, c);
+    fillRect(cr, {b.x + b.w * 0.7, cy, b.w * 0.06, b.h * 0.14}, c);
+    fillRect(cr, {b.x + b.w * 0.8, cy, b.w * 0.06, b.h * 0.18}, c);
+}
+
+void bottle(cairo_t* cr, Box b, bool open) {
+    const double cx = b.x + b.w / 2;
+    roundPath(cr, {cx - b.w * 0.16, b.y + b.h * 0.35, b.w * 0.32, b.h * 0.58}, b.w * 0.08);
+    gradientSource(cr, b.y, b.y + b.h, {0.25, 0.35, 0.2}, {0.08, 0.12, 0.06});
+    cairo_fill(cr);
+    fillRect(cr, {cx - b.w * 0.06, b.y + b.h * 0.14, b.w * 0.12, b.h * 0.24}, {0.18, 0.26, 0.14});
+    fillRect(cr, {cx - b.w * 0.12, b.y + b.h * 0.55, b.w * 0.24, b.h * 0.18}, kPaper);
+    if (!open) fillRect(cr, {cx - b.w * 0.05, b.y + b.h * 0.06, b.w * 0.1, b.h * 0.1}, kWood);
+}
+
+void paperSlip(cairo_t* cr, Box b, bool stave, bool marks) {
+    cairo_save(cr);
+    cairo_translate(cr, b.x + b.w / 2, b.y + b.h / 2);
+    cairo_rotate(cr, -0.08);
+    const Box p{-b.w * 0.38, -b.h * 0.3, b.w * 0.76, b.h * 0.6};
+    fillRect(cr, p, kPaper);
+    if (stave) {
+        for (int s = 0; s < 2; ++s) {
+            for (int i = 0; i < 5; ++i) {
+                const double y = p.y + p.h * (0.15 + s * 0.45) + i * p.h * 0.05;
+                line(cr, p.x + p.w * 0.05, y, p.x + p.w * 0.95, y, kDarkWood, 1);
+            }
+        }
+        // The Madonna in a small oval.
+        fillEllipse(cr, p.x + p.w * 0.5, p.y + p.h * 0.5, p.w * 0.08, p.h * 0.08, kGlass * 0.7);
+        if (marks) {
+            for (int i = 0; i < 6; ++i) {
+                fillEllipse(cr, p.x + p.w * (0.15 + i * 0.13), p.y + p.h * (0.2 + 0.03 * (i % 3)),
+                            p.w * 0.025, p.h * 0.025, {0.2, 0.3, 0.6});
+            }
+        }
+    } else {
+        for (int i = 0; i < 5; ++i) {
+            const double y = p.y + p.h * (0.2 + i * 0.14);
+            line(cr, p.x + p.w * 0.1, y, p.x + p.w * (0.6 + 0.06 * (i % 3)), y, kDarkWood, 1.5);
+        }
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+void drawItem(cairo_t* cr, std::string_view k, Box b) {
+    const std::string key(k.starts_with("item") ? k.substr(4) : k);
+    if (key == "4_1") return tablet(cr, b, 0);
+    if (key == "4_6") return tablet(cr, b, 1);
+    if (key == "4_8") return tablet(cr, b, 2);
+    if (key == "4_13") return tablet(cr, b, 3);
+    if (key == "4_3") return chalice(cr, b, {}, false);
+    if (key == "4_3b") return chalice(cr, b, {0.35, 0.55, 0.75}, true);
+    if (key == "4_3c") return chalice(cr, b, {0.4, 0.05, 0.2}, true);
+    if (key == "4_3d") return chalice(cr, b, {0.6, 0.02, 0.02}, true);
+    if (key == "4_2" || key == "4_4") {
+        // A white glass ball; the spoon has a bowl, the ball alone a metal rod.
+        const double cx = b.x + b.w * 0.5;
+        line(cr, cx, b.y + b.h * 0.45, cx + b.w * 0.05, b.y + b.h * 0.92, kStone * 1.3, b.w * 0.05);
+        if (key == "4_2")
+            fillEllipse(cr, cx + b.w * 0.05, b.y + b.h * 0.85, b.w * 0.1, b.h * 0.07, kStone * 1.4);
+        cairo_pattern_t* p = cairo_pattern_create_radial(cx - b.w * 0.06, b.y + b.h * 0.25, 1, cx,
+                                                         b.y + b.h * 0.3, b.w * 0.2);
+        cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.7, 0.72, 0.75);
+        cairo_set_source(cr, p);
+        cairo_arc(cr, cx, b.y + b.h * 0.3, b.w * 0.18, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        return;
+    }
+    if (key == "4_5" || key == "4_5b") {
+        const double cx = b.x + b.w / 2;
+        roundPath(cr, {cx - b.w * 0.2, b.y + b.h * 0.4, b.w * 0.4, b.h * 0.5}, b.w * 0.1);
+        rgb(cr, kGlass * 0.8, 0.9);
+        cairo_fill(cr);
+        fillRect(cr, {cx - b.w * 0.05, b.y + b.h * 0.25, b.w * 0.1, b.h * 0.15}, kBrass);
+        fillRect(cr, {cx, b.y + b.h * 0.27, b.w * 0.2, b.h * 0.05}, kBrass);
+        fillEllipse(cr, cx - b.w * 0.22, b.y + b.h * 0.3, b.w * 0.12, b.h * 0.1, kCloth);
+        if (key == "4_5b") {
+            const double ink[3] = {0.9, 0.85, 0.5};
+            text(cr, "✝", {cx - b.w * 0.15, b.y + b.h * 0.55, b.w * 0.3, b.h * 0.3}, b.h * 0.2,
+                 ink);
+        }
+        return;
+    }
+    if (key == "4_7") return paperSlip(cr, b, true, false);
+    if (key == "4_7b") return paperSlip(cr, b, true, true);
+    if (key == "4_22" || key == "4_22l") return paperSlip(cr, b, false, false);
+    if (key == "4_9" || key == "4_9b") {
+        const Rgb c = key == "4_9" ? kIvory : Rgb{0.7, 0.75, 0.8};
+        fillEllipse(cr, b.x + b.w * 0.45, b.y + b.h * 0.5, b.w * 0.28, b.h * 0.28, c);
+        fillEllipse(cr, b.x + b.w * 0.45, b.y + b.h * 0.5, b.w * 0.08, b.h * 0.08, c * 0.7);
+        fillRect(cr, {b.x + b.w * 0.45, b.y + b.h * 0.66, b.w * 0.4, b.h * 0.12}, c * 0.95);
+        return;
+    }
+    if (key == "4_10" || key == "4_12" || key == "4_12b") {
+        if (key != "4_10") {
+            cairo_save(cr);
+            cairo_translate(cr, b.x + b.w * 0.5, b.y + b.h * 0.5);
+            cairo_rotate(cr, -0.6);
+            fillRect(cr, {-b.w * 0.05, -b.h * 0.1, b.w * 0.1, b.h * 0.5}, kWood);
+            fillRect(cr, {-b.w * 0.25, -b.h * 0.25, b.w * 0.25, b.h * 0.15}, kCloth * 1.4);
+            fillRect(cr, {0, -b.h * 0.25, b.w * 0.25, b.h * 0.15}, kDarkStone);
+            cairo_restore(cr);
+        }
+        if (key != "4_12") {
+            line(cr, b.x + b.w * 0.62, b.y + b.h * 0.15, b.x + b.w * 0.82, b.y + b.h * 0.85, kStone,
+                 b.w * 0.04);
+            line(cr, b.x + b.w * 0.55, b.y + b.h * 0.15, b.x + b.w * 0.7, b.y + b.h * 0.13, kStone,
+                 b.w * 0.06);
+        }
+        return;
+    }
+    if (key.starts_with("4_11")) {
+        // A drawer handle; the halves show their side.
+        const double x0 = key == "4_11c" ? 0.5 : 0.2, x1 = key == "4_11b" ? 0.5 : 0.8;
+        rgb(cr, kBrass);
+        cairo_set_line_width(cr, b.w * 0.07);
+        cairo_move_to(cr, b.x + b.w * x0, b.y + b.h * 0.6);
+        cairo_curve_to(cr, b.x + b.w * x0, b.y + b.h * 0.3, b.x + b.w * x1, b.y + b.h * 0.3,
+                       b.x + b.w * x1, b.y + b.h * 0.6);
+        cairo_stroke(cr);
+        fillEllipse(cr, b.x + b.w * x0, b.y + b.h * 0.62, b.w * 0.07, b.w * 0.07, kDarkBrass);
+        fillEllipse(cr, b.x + b.w * x1, b.y + b.h * 0.62, b.w * 0.07, b.w * 0.07, kDarkBrass);
+        return;
+    }
+    if (key.starts_with("4_14")) {
+        roundPath(cr, inset(b, 0.15, 0.33), b.w * 0.03);
+        gradientSource(cr, b.y + b.h * 0.33, b.y + b.h * 0.67, {0.65, 0.3, 0.2}, {0.4, 0.17, 0.1});
+        cairo_fill(cr);
+        if (key == "4_14b")
+            line(cr, b.x + b.w * 0.5, b.y + b.h * 0.33, b.x + b.w * 0.45, b.y + b.h * 0.67, kBlack,
+                 b.w * 0.02);
+        return;
+    }
+    if (key == "4_15") return apple(cr, b, {0.7, 0.08, 0.06}, false, false);
+    if (key == "4_15b") return apple(cr, b, {0.7, 0.08, 0.06}, false, true);
+    if (key == "4_18") return apple(cr, b, {0.12, 0.2, 0.6}, false, false);
+    if (key == "4_18b") return apple(cr, b, {0.12, 0.2, 0.6}, true, false);
+    if (key == "4_16") {
+        // The medal on its chain.
+        rgb(cr, kBrass * 0.9);
+        cairo_set_line_width(cr, b.w * 0.02);
+        cairo_arc(cr, b.x + b.w / 2, b.y + b.h * 0.3, b.w * 0.3, kPi, 2 * kPi);
+        cairo_stroke(cr);
+        fillEllipse(cr, b.x + b.w / 2, b.y + b.h * 0.55, b.w * 0.22, b.h * 0.28, kBrass);
+        fillEllipse(cr, b.x + b.w / 2, b.y + b.h * 0.55, b.w * 0.16, b.h * 0.22, kBrass * 1.2);
+        fillEllipse(cr, b.x + b.w / 2, b.y + b.h * 0.5, b.w * 0.05, b.h * 0.06, kDarkBrass);
+        fillRect(cr, {b.x + b.w * 0.47, b.y + b.h * 0.56, b.w * 0.06, b.h * 0.12}, kDarkBrass);
+        return;
+    }
+    if (key == "4_17") return candle(cr, b, false);
+    if (key == "4_17b") return candle(cr, b, true);
+    if (key == "4_19") {
+        // A key-shaped metal plate with a grip.
+        roundPath(cr, {b.x + b.w * 0.1, b.y + b.h * 0.4, b.w * 0.25, b.h * 0.2}, b.w * 0.05);
+        rgb(cr, kWood);
+        cairo_fill(cr);
+        keyShape(cr, {b.x + b.w * 0.15, b.y + b.h * 0.2, b.w * 0.8, b.h * 0.6}, kStone * 1.3);
+        return;
+    }
+    if (key == "4_20") {
+        cairo_save(cr);
+        cairo_translate(cr, b.x + b.w / 2, b.y + b.h / 2);
+        cairo_rotate(cr, -0.7);
+        fillRect(cr, {-b.w * 0.4, -b.h * 0.05, b.w * 0.3, b.h * 0.1}, kDarkWood);
+        rgb(cr, kStone * 1.4);
+        cairo_move_to(cr, -b.w * 0.1, -b.h * 0.06);
+        cairo_line_to(cr, b.w * 0.42, -b.h * 0.02);
+        cairo_line_to(cr, -b.w * 0.1, b.h * 0.06);
+        cairo_fill(cr);
+        fillEllipse(cr, b.w * 0.15, 0, b.w * 0.08, b.h * 0.03, {0.55, 0.02, 0.02});
+        cairo_restore(cr);
+        return;
+    }
+    if (key == "4_23") {
+        const Box g = inset(b, 0.12, 0.12);
+        for (int i = 0; i <= 6; ++i) {
+            line(cr, g.x + g.w * i / 6, g.y, g.x + g.w * i / 6, g.y + g.h, kDarkStone * 1.5, 2);
+            line(cr, g.x, g.y + g.h * i / 6, g.x + g.w, g.y + g.h * i / 6, kDarkStone * 1.5, 2);
+        }
+        // Figures scratched on it, too worn to read here: the close-up is for reading.
+        for (int i = 0; i < 3; ++i) {
+            const double x = g.x + g.w * (0.25 + 0.25 * i), y = g.y + g.h * 0.5;
+            rgb(cr, kIvory * 0.9);
+            cairo_set_line_width(cr, g.w * 0.025);
+            cairo_arc(cr, x, y - g.h * 0.06, g.w * 0.05, kPi * (0.9 + 0.3 * i),
+                      kPi * (2.2 + 0.2 * i));
+            cairo_line_to(cr, x - g.w * 0.02 * (i - 1), y + g.h * 0.1);
+            cairo_stroke(cr);
+        }
+        return;
+    }
+    if (key == "4_24") return bottle(cr, b, false);
+    if (key == "4_24b") return bottle(cr, b, true);
+    if (key == "4_25") return keyShape(cr, inset(b, 0.08, 0.2), {0.12, 0.1, 0.12});
+    // Anything else: a small brass-bound curio.
+    fillEllipse(cr, b.x + b.w / 2, b.y + b.h / 2, b.w * 0.3, b.h * 0.3, kBrass);
+}
+
+namespace {
+
+// ---- People ----
+
+struct Person {
+    const char* name;
+    Rgb skin, hair, coat;
+    double hairLength;  // 0 short … 1 long
+    bool beard;
+};
+constexpr Person kPeople[] = {
+    {"kahoru", {0.93, 0.80, 0.70}, {0.10, 0.07, 0.06}, {0.30, 0.32, 0.45}, 1.0, false},
+    {"adom", {0.88, 0.86, 0.84}, {0.80, 0.78, 0.74}, {0.12, 0.12, 0.14}, 0.4, false},
+    {"laban", {0.85, 0.72, 0.62}, {0.35, 0.33, 0.32}, {0.25, 0.05, 0.06}, 0.1, true},
+    {"yaroku", {0.86, 0.70, 0.56}, {0.30, 0.18, 0.08}, {0.30, 0.22, 0.12}, 0.2, false},
+    {"tsuahobu", {0.80, 0.70, 0.62}, {0.92, 0.92, 0.90}, {0.20, 0.22, 0.18}, 0.8, false},
+};
+
+// Expressions by number: 1 calm, 2 smile, 3 grave, 4 surprised, 5 sad, 7 afraid, 8 resolute,
+// 9 tearful.
+void face(cairo_t* cr, const Person& p, int expr, Box b) {
+    const double cx = b.x + b.w / 2, cy = b.y + b.h * 0.32;
+    const double r = b.w * 0.2;
+    // Body.
+    rgb(cr, p.coat);
+    cairo_move_to(cr, b.x + b.w * 0.1, b.y + b.h);
+    cairo_curve_to(cr, b.x + b.w * 0.12, b.y + b.h * 0.62, b.x + b.w * 0.88, b.y + b.h * 0.62,
+                   b.x + b.w * 0.9, b.y + b.h);
+    cairo_fill(cr);
+    // Hair behind.
+    fillEllipse(cr, cx, cy + r * p.hairLength * 0.6, r * 1.2, r * (1.2 + p.hairLength * 0.8),
+                p.hair);
+    fillRect(cr, {cx - r * 0.35, cy + r * 0.8, r * 0.7, r * 0.7}, p.skin * 0.9);
+    const std::string_view who = p.name;
+    if (who == "kahoru") {
+        // A white collar, and the medal her mother gave her.
+        fillEllipse(cr, cx, cy + r * 1.55, r * 0.7, r * 0.22, kIvory);
+        line(cr, cx - r * 0.3, cy + r * 1.2, cx, cy + r * 1.9, kBrass * 0.8, 1.5);
+        line(cr, cx + r * 0.3, cy + r * 1.2, cx, cy + r * 1.9, kBrass * 0.8, 1.5);
+        fillEllipse(cr, cx, cy + r * 1.95, r * 0.15, r * 0.2, kBrass);
+    } else if (who == "adom") {
+        // A high black collar; he is paler at the edges, as if not quite there.
+        rgb(cr, p.coat * 1.5);
+        cairo_move_to(cr, cx - r * 0.9, cy + r * 1.6);
+        cairo_line_to(cr, cx - r * 0.5, cy + r * 0.7);
+        cairo_line_to(cr, cx, cy + r * 1.5);
+        cairo_line_to(cr, cx + r * 0.5, cy + r * 0.7);
+        cairo_line_to(cr, cx + r * 0.9, cy + r * 1.6);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    } else if (who == "laban") {
+        // A scholar-priest: the white band at the throat, a chain across the robe.
+        fillRect(cr, {cx - r * 0.4, cy + r * 1.25, r * 0.8, r * 0.22}, kIvory);
+        rgb(cr, kBrass);
+        cairo_set_line_width(cr, 2);
+        cairo_arc(cr, cx, cy + r * 1.3, r * 0.9, 0.15 * kPi, 0.85 * kPi);
+        cairo_stroke(cr);
+    } else if (who == "yaroku") {
+        // A coachman's scarf.
+        fillEllipse(cr, cx, cy + r * 1.45, r * 0.75, r * 0.28, {0.45, 0.12, 0.1});
+    } else if (who == "tsuahobu") {
+        // An old keeper under a dark shawl.
+        fillEllipse(cr, cx, cy + r * 0.2, r * 1.45, r * 1.55, p.coat * 1.3);
+    }
+    // Head, hair in front.
+    {
+        // Lit from the candle on one side.
+        cairo_pattern_t* lit =
+            cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.3, r * 0.1, cx, cy, r * 1.25);
+        const Rgb hi = p.skin * 1.08, lo = p.skin * 0.72;
+        cairo_pattern_add_color_stop_rgb(lit, 0, hi.r, hi.g, hi.b);
+        cairo_pattern_add_color_stop_rgb(lit, 1, lo.r, lo.g, lo.b);
+        cairo_set_source(cr, lit);
+        ellipsePath(cr, cx, cy, r, r * 1.2);
+        cairo_fill(cr);
+        cairo_pattern_destroy(lit);
+    }
+    rgb(cr, p.hair);
+    cairo_arc(cr, cx, cy - r * 0.2, r * 1.05, kPi * 1.05, kPi * 1.95);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    if (p.beard) fillEllipse(cr, cx, cy + r * 0.85, r * 0.6, r * 0.45, p.hair);
+    if (who == "yaroku") {
+        // His cap.
+        fillEllipse(cr, cx, cy - r * 0.75, r * 1.05, r * 0.45, {0.22, 0.16, 0.1});
+        fillRect(cr, {cx - r * 1.2, cy - r * 0.62, r * 1.6, r * 0.15}, {0.18, 0.12, 0.08});
+    }
+    if (who == "tsuahobu") {
+        // Lines of age.
+        for (int s : {-1, 1}) {
+            line(cr, cx + s * r * 0.55, cy + r * 0.3, cx + s * r * 0.4, cy + r * 0.55, p.skin * 0.7,
+                 1.5);
+        }
+        line(cr, cx - r * 0.3, cy - r * 0.35, cx + r * 0.3, cy - r * 0.35, p.skin * 0.75, 1.2);
+    }
+    // Eyes and brows.
+    const bool wide = expr == 4 || expr == 7;
+    const double eyeY = cy + r * 0.1;
+    for (int s : {-1, 1}) {
+        const double ex = cx + s * r * 0.4;
+        fillEllipse(cr, ex, eyeY, r * 0.16, wide ? r * 0.14 : r * 0.08, kIvory);
+        fillEllipse(cr, ex, eyeY, r * 0.07, r * 0.07, {0.12, 0.1, 0.1});
+        const double tilt = expr == 3 || expr == 8                ? 0.12
+                            : expr == 5 || expr == 9 || expr == 7 ? -0.12
+                                                                  : 0.0;
+        line(cr, ex - r * 0.2, eyeY - r * (0.25 + tilt * s * -1), ex + r * 0.2,
+             eyeY - r * (0.25 - tilt * s * -1), p.hair * 0.8, r * 0.06);
+    }
+    if (expr == 9) fillEllipse(cr, cx + r * 0.45, eyeY + r * 0.3, r * 0.05, r * 0.1, kGlass * 1.3);
+    // Nose, and a little colour in the cheeks.
+    line(cr, cx + r * 0.02, cy + r * 0.15, cx - r * 0.06, cy + r * 0.4, p.skin * 0.75, r * 0.04);
+    for (int s : {-1, 1}) {
+        fillEllipse(cr, cx + s * r * 0.5, cy + r * 0.45, r * 0.16, r * 0.09, {0.9, 0.5, 0.45},
+                    0.25);
+    }
+    // Mouth.
+    rgb(cr, {0.5, 0.2, 0.2});
+    cairo_set_line_width(cr, r * 0.06);
+    const double my = cy + r * 0.6;
+    if (expr == 2) {
+        cairo_arc(cr, cx, my - r * 0.1, r * 0.25, 0.2 * kPi, 0.8 * kPi);
+        cairo_stroke(cr);
+    } else if (expr == 4 || expr == 7) {
+        fillEllipse(cr, cx, my, r * 0.1, r * 0.14, {0.3, 0.1, 0.1});
+    } else if (expr == 5 || expr == 9) {
+        cairo_arc(cr, cx, my + r * 0.2, r * 0.22, 1.2 * kPi, 1.8 * kPi);
+        cairo_stroke(cr);
+    } else {
+        line(cr, cx - r * 0.2, my, cx + r * 0.2, my, {0.5, 0.2, 0.2}, r * 0.06);
+    }
+}
+
+void portrait(cairo_t* cr, const Person& p, int expr, bool large, Box b) {
+    if (!large) return face(cr, p, expr, b);
+    // A picture: the face in a gilt oval, candle light behind it.
+    gradientRect(cr, b, {0.18, 0.12, 0.1}, {0.06, 0.04, 0.05});
+    cairo_save(cr);
+    ellipsePath(cr, b.w / 2, b.h * 0.47, b.w * 0.44, b.h * 0.44);
+    cairo_clip(cr);
+    cairo_pattern_t* glow =
+        cairo_pattern_create_radial(b.w * 0.4, b.h * 0.3, 5, b.w / 2, b.h / 2, b.w * 0.6);
+    cairo_pattern_add_color_stop_rgb(glow, 0, 0.5, 0.36, 0.22);
+    cairo_pattern_add_color_stop_rgb(glow, 1, 0.12, 0.08, 0.07);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    face(cr, p, expr, b);
+    cairo_restore(cr);
+    rgb(cr, kBrass);
+    cairo_set_line_width(cr, 9);
+    ellipsePath(cr, b.w / 2, b.h * 0.47, b.w * 0.44, b.h * 0.44);
+    cairo_stroke(cr);
+    rgb(cr, kDarkBrass);
+    cairo_set_line_width(cr, 2);
+    ellipsePath(cr, b.w / 2, b.h * 0.47, b.w * 0.44 - 6, b.h * 0.44 - 6);
+    cairo_stroke(cr);
+}
+
+// ---- Scenes ----
+
+void lakeNight(cairo_t* cr, Box b, bool dawn, bool ruin = false) {
+    gradientRect(cr, {0, 0, b.w, b.h * 0.6}, dawn ? Rgb{0.55, 0.45, 0.5} : Rgb{0.04, 0.05, 0.12},
+                 dawn ? Rgb{0.95, 0.7, 0.45} : Rgb{0.14, 0.14, 0.24});
+    gradientRect(cr, {0, b.h * 0.6, b.w, b.h * 0.4},
+                 dawn ? Rgb{0.45, 0.4, 0.45} : Rgb{0.06, 0.08, 0.14}, {0.02, 0.03, 0.06});
+    if (!dawn) {
+        Rand rnd(7);
+        for (int i = 0; i < 60; ++i) {
+            fillEllipse(cr, rnd.unit() * b.w, rnd.unit() * b.h * 0.5, 1.2, 1.2, kIvory,
+                        0.4 + 0.6 * rnd.unit());
+        }
+        fillEllipse(cr, b.w * 0.78, b.h * 0.18, 26, 26, {0.95, 0.92, 0.8});
+    } else {
+        fillEllipse(cr, b.w * 0.3, b.h * 0.6, 60, 30, {1, 0.85, 0.5}, 0.9);
+    }
+    // The house on its island: a walled hall with a chapel tower, lit windows.
+    const Rgb house = dawn ? Rgb{0.25, 0.2, 0.22} : Rgb{0.05, 0.05, 0.07};
+    fillRect(cr, {b.w * 0.3, b.h * 0.52, b.w * 0.44, b.h * 0.08}, house);  // the wall
+    if (ruin) {
+        // Years later: broken walls, no roof, the tower fallen to a stump.
+        rgb(cr, house);
+        cairo_move_to(cr, b.w * 0.42, b.h * 0.6);
+        cairo_line_to(cr, b.w * 0.42, b.h * 0.42);
+        cairo_line_to(cr, b.w * 0.47, b.h * 0.45);
+        cairo_line_to(cr, b.w * 0.5, b.h * 0.4);
+        cairo_line_to(cr, b.w * 0.56, b.h * 0.47);
+        cairo_line_to(cr, b.w * 0.6, b.h * 0.43);
+        cairo_line_to(cr, b.w * 0.64, b.h * 0.5);
+        cairo_line_to(cr, b.w * 0.64, b.h * 0.6);
+        cairo_fill(cr);
+        fillRect(cr, {b.w * 0.36, b.h * 0.44, b.w * 0.05, b.h * 0.16}, house);
+        fillRect(cr, {b.w * 0.5, b.h * 0.5, b.w * 0.02, b.h * 0.05}, {0.75, 0.7, 0.6});
+        fillRect(cr, {0, b.h * 0.6, b.w, b.h * 0.4}, {0.3, 0.42, 0.5}, 0.35);
+        return;
+    }
+    fillRect(cr, {b.w * 0.42, b.h * 0.4, b.w * 0.22, b.h * 0.2}, house);
+    rgb(cr, house);
+    cairo_move_to(cr, b.w * 0.4, b.h * 0.41);
+    cairo_line_to(cr, b.w * 0.53, b.h * 0.28);
+    cairo_line_to(cr, b.w * 0.66, b.h * 0.41);
+    cairo_fill(cr);
+    fillRect(cr, {b.w * 0.36, b.h * 0.26, b.w * 0.05, b.h * 0.34}, house);  // the tower
+    cairo_move_to(cr, b.w * 0.355, b.h * 0.265);
+    cairo_line_to(cr, b.w * 0.385, b.h * 0.14);
+    cairo_line_to(cr, b.w * 0.415, b.h * 0.265);
+    cairo_fill(cr);
+    fillEllipse(cr, b.w * 0.385, b.h * 0.33, b.w * 0.008, b.h * 0.025, kFlame, dawn ? 0.3 : 0.9);
+    fillRect(cr, {b.w * 0.5, b.h * 0.47, b.w * 0.015, b.h * 0.04}, kFlame, dawn ? 0.3 : 1);
+    fillRect(cr, {b.w * 0.56, b.h * 0.47, b.w * 0.015, b.h * 0.04}, kFlame, dawn ? 0.3 : 1);
+    if (!dawn) {
+        // The moon's path on the water.
+        for (int i = 0; i < 10; ++i) {
+            const double y = b.h * (0.62 + 0.035 * i), w = b.w * (0.02 + 0.008 * i);
+            fillRect(cr, {b.w * 0.78 - w / 2, y, w, 2}, {0.9, 0.88, 0.75}, 0.5);
+        }
+    }
+    // Its reflection.
+    fillRect(cr, {b.w * 0.42, b.h * 0.6, b.w * 0.22, b.h * 0.1}, house, 0.4);
+    for (int i = 0; i < 8; ++i) {
+        line(cr, b.w * (0.35 + 0.03 * i), b.h * (0.66 + 0.03 * i), b.w * (0.55 + 0.04 * i),
+             b.h * (0.66 + 0.03 * i), kIvory, 1, 0.15);
+    }
+}
+
+void sceneFor(cairo_t* cr, std::string_view name, Box b) {
+    const double gold[3] = {0.92, 0.78, 0.45};
+    if (name == "background_title.png") {
+        lakeNight(cr, b, false);
+        text(cr, "Tollmere", {0, b.h * 0.015, b.w, b.h * 0.13}, 60, gold);
+        return;
+    }
+    auto figure = [&](double x, double foot, double h, Rgb c) {
+        fillEllipse(cr, x, foot - h * 0.88, h * 0.1, h * 0.12, c);
+        rgb(cr, c);
+        cairo_move_to(cr, x - h * 0.16, foot);
+        cairo_line_to(cr, x - h * 0.08, foot - h * 0.75);
+        cairo_line_to(cr, x + h * 0.08, foot - h * 0.75);
+        cairo_line_to(cr, x + h * 0.16, foot);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    };
+    if (name == "trueendingbackground1.png" || name == "creditbackground.png") {
+        lakeNight(cr, b, true);
+        if (name == "trueendingbackground1.png") {
+            // The two of them on the shore at dawn, the house behind.
+            fillRect(cr, {0, b.h * 0.86, b.w, b.h * 0.14}, {0.2, 0.17, 0.16});
+            figure(b.w * 0.22, b.h * 0.88, 70, {0.12, 0.1, 0.12});
+            figure(b.w * 0.27, b.h * 0.88, 80, {0.12, 0.1, 0.12});
+        }
+        return;
+    }
+    if (name == "normalendingbackground1.png" || name == "endingcontinue1.png") {
+        lakeNight(cr, b, false);
+        // She crosses the lake alone; someone stands at the lit window.
+        figure(b.w * 0.505, b.h * 0.51, 16, kBlack);
+        const Rgb moonlit{0.2, 0.22, 0.3};
+        rgb(cr, moonlit);
+        cairo_move_to(cr, b.w * 0.18, b.h * 0.78);
+        cairo_line_to(cr, b.w * 0.32, b.h * 0.78);
+        cairo_line_to(cr, b.w * 0.3, b.h * 0.81);
+        cairo_line_to(cr, b.w * 0.2, b.h * 0.81);
+        cairo_fill(cr);
+        figure(b.w * 0.25, b.h * 0.785, 34, moonlit);
+        return;
+    }
+    // Story backgrounds: the storm, the carriage road, the chapel, the house's rooms.
+    Rand rnd(fnv1a(name));
+    // Each story background its own: the storm, the arches, the altar, the window, the ruin.
+    int n = static_cast<int>(fnv1a(name) % 4);
+    if (name == "novelbackground3.png") n = 0;
+    if (name == "novelbackground9.png") n = 1;
+    if (name == "novelbackground4.png") n = 2;
+    if (name == "novelbackground7.png") n = 3;
+    if (name == "novelbackground10.png") {
+        // Years later: the ruin on the lake by day.
+        lakeNight(cr, b, true, true);
+        return;
+    }
+    if (n == 0) {
+        lakeNight(cr, b, false);
+        for (int i = 0; i < 90; ++i) {
+            const double x = rnd.unit() * b.w, y = rnd.unit() * b.h;
+            line(cr, x, y, x - 6, y + 22, kGlass, 1, 0.35);
+        }
+        return;
+    }
+    gradientRect(cr, b, {0.16, 0.12, 0.1}, {0.05, 0.04, 0.04});
+    if (n == 1) {
+        // A corridor of arches.
+        for (int i = 0; i < 5; ++i) {
+            const double s = 1.0 - i * 0.17, w = b.w * 0.5 * s, h = b.h * 0.8 * s;
+            const double x = b.w / 2 - w / 2, y = b.h * 0.92 - h;
+            rgb(cr, kDarkStone * (1.2 - i * 0.2));
+            cairo_set_line_width(cr, 16 * s);
+            cairo_move_to(cr, x, y + h);
+            cairo_line_to(cr, x, y + w / 2);
+            cairo_arc(cr, x + w / 2, y + w / 2, w / 2, kPi, 2 * kPi);
+            cairo_line_to(cr, x + w, y + h);
+            cairo_stroke(cr);
+        }
+    } else if (n == 2) {
+        // Candles on the altar.
+        fillRect(cr, {b.w * 0.25, b.h * 0.6, b.w * 0.5, b.h * 0.4}, kStone * 0.5);
+        for (int i = 0; i < 5; ++i) {
+            const double x = b.w * (0.3 + i * 0.1);
+            fillRect(cr, {x - 6, b.h * 0.42, 12, b.h * 0.18}, kIvory * 0.8);
+            flame(cr, x, b.h * 0.42, 22);
+        }
+    } else {
+        // A window onto the storm.
+        fillRect(cr, {b.w * 0.35, b.h * 0.15, b.w * 0.3, b.h * 0.55}, {0.08, 0.1, 0.18});
+        line(cr, b.w * 0.5, b.h * 0.15, b.w * 0.5, b.h * 0.7, kDarkWood, 8);
+        line(cr, b.w * 0.35, b.h * 0.42, b.w * 0.65, b.h * 0.42, kDarkWood, 8);
+        line(cr, b.w * 0.4, b.h * 0.18, b.w * 0.45, b.h * 0.35, {0.9, 0.9, 1}, 2);
+    }
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(b.w / 2, b.h / 2, b.h * 0.3, b.w / 2, b.h / 2, b.w * 0.7);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.7);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+}
+
+// ---- Frames, buttons, puzzle pieces ----
+
+void panel(cairo_t* cr, Box b, double alpha) {
+    roundPath(cr, inset(b, 0.005, 0.01), std::min(b.w, b.h) * 0.08);
+    cairo_set_source_rgba(cr, 0.12, 0.08, 0.06, alpha);
+    cairo_fill_preserve(cr);
+    rgb(cr, kBrass * 0.8);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+void plateButton(cairo_t* cr, Box b, std::string_view caption) {
+    roundPath(cr, inset(b, 0.02, 0.06), b.h * 0.25);
+    gradientSource(cr, b.y, b.y + b.h, kWood * 1.3, kDarkWood);
+    cairo_fill_preserve(cr);
+    rgb(cr, kBrass);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    const double ink[3] = {0.95, 0.88, 0.7};
+    text(cr, caption, inset(b, 0.1, 0.15), b.h * 0.45, ink);
+}
+
+void arrow(cairo_t* cr, Box b, std::string_view name) {
+    const double cx = b.x + b.w / 2, cy = b.y + b.h / 2, r = b.w * 0.42;
+    fillEllipse(cr, cx, cy, r, r, {0.1, 0.07, 0.05}, 0.7);
+    rgb(cr, kBrass);
+    cairo_set_line_width(cr, 2);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_stroke(cr);
+    double angle = 0;  // pointing right
+    if (name.find("left") != std::string_view::npos) angle = kPi;
+    if (name.find("bottom") != std::string_view::npos || name.starts_with("novel")) {
+        angle = kPi / 2;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    cairo_move_to(cr, r * 0.55, 0);
+    cairo_line_to(cr, -r * 0.35, -r * 0.45);
+    cairo_line_to(cr, -r * 0.35, r * 0.45);
+    cairo_close_path(cr);
+    rgb(cr, kBrass * 1.15);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void counter(cairo_t* cr, Box b, std::string_view digits) {
+    roundPath(cr, b, b.w * 0.15);
+    metalSource(cr, b.x, b.x + b.w, kBrass);
+    cairo_fill(cr);
+    fillRect(cr, inset(b, 0.15, 0.12), kIvory);
+    const double ink[3] = {0.1, 0.08, 0.08};
+    text(cr, digits, inset(b, 0.15, 0.12), b.h * 0.55, ink);
+}
+
+// A tap: rings round the fingertip, one per tap.
+void tapRings(cairo_t* cr, double x, double y, int taps) {
+    for (int i = 0; i < taps; ++i) {
+        rgb(cr, kFlame, 0.9 - 0.3 * i);
+        cairo_set_line_width(cr, 2.5);
+        cairo_arc(cr, x, y, 10 + 8 * i, 0, 2 * kPi);
+        cairo_stroke(cr);
+    }
+    fillEllipse(cr, x, y, 5, 5, kFlame);
+}
+
+void itemSlot(cairo_t* cr, Box s, std::string_view item, bool chosen) {
+    roundPath(cr, s, 6);
+    rgb(cr, {0.12, 0.08, 0.06});
+    cairo_fill_preserve(cr);
+    rgb(cr, chosen ? kFlame : kBrass * 0.7);
+    cairo_set_line_width(cr, chosen ? 4 : 2);
+    cairo_stroke(cr);
+    if (!item.empty()) drawItem(cr, item, inset(s, 0.1, 0.1));
+}
+
+// The four help pages: tap a spot; tap an item once to choose it, then a spot; tap it twice to
+// look closer; with one enlarged, tap another to use it on that one.
+void helpPage(cairo_t* cr, Box b, int page) {
+    panel(cr, b, 1);
+    const Box strip{b.w * 0.06, b.h * 0.62, b.w * 0.5, b.h * 0.3};
+    auto slots = [&](int chosen) {
+        const char* items[] = {"item4_12", "item4_17", "item4_25"};
+        for (int i = 0; i < 3; ++i) {
+            itemSlot(cr, {strip.x + i * strip.w / 3 + 3, strip.y, strip.w / 3 - 6, strip.h},
+                     items[i], i == chosen);
+        }
+    };
+    const Box scene{b.w * 0.06, b.h * 0.1, b.w * 0.88, b.h * 0.46};
+    switch (page) {
+        case 1: {
+            gradientRect(cr, inset(b, 0.04, 0.08), {0.3, 0.25, 0.2}, {0.15, 0.1, 0.07});
+            drawThing(cr, {Thing::Cabinet, {}, false},
+                      {b.w * 0.15, b.h * 0.2, b.w * 0.25, b.h * 0.65}, 1);
+            drawThing(cr, {Thing::Cabinet, {}, true},
+                      {b.w * 0.6, b.h * 0.2, b.w * 0.25, b.h * 0.65}, 1);
+            line(cr, b.w * 0.44, b.h * 0.52, b.w * 0.56, b.h * 0.52, kFlame, 3);
+            tapRings(cr, b.w * 0.27, b.h * 0.5, 1);
+            break;
+        }
+        case 2:
+            gradientRect(cr, scene, {0.3, 0.25, 0.2}, {0.15, 0.1, 0.07});
+            drawThing(cr, {Thing::Candlestick, {}, false},
+                      {b.w * 0.62, b.h * 0.14, b.w * 0.14, b.h * 0.4}, 1);
+            slots(1);
+            tapRings(cr, strip.x + strip.w / 2, strip.y + strip.h / 2, 1);
+            tapRings(cr, b.w * 0.69, b.h * 0.3, 1);
+            break;
+        case 3:
+            slots(1);
+            tapRings(cr, strip.x + strip.w / 2, strip.y + strip.h / 2, 2);
+            itemSlot(cr, {b.w * 0.62, b.h * 0.1, b.w * 0.3, b.h * 0.8}, "item4_17", true);
+            break;
+        default:
+            slots(0);
+            tapRings(cr, strip.x + strip.w / 6, strip.y + strip.h / 2, 1);
+            itemSlot(cr, {b.w * 0.62, b.h * 0.1, b.w * 0.3, b.h * 0.8}, "item4_10", false);
+            line(cr, strip.x + strip.w * 0.2, strip.y, b.w * 0.62, b.h * 0.4, kFlame, 3);
+            break;
+    }
+}
+
+bool personOf(std::string_view name, const Person*& who, int& expr, bool& large) {
+    for (const Person& p : kPeople) {
+        if (!name.starts_with(p.name)) continue;
+        who = &p;
+        const std::string_view rest = name.substr(std::string_view(p.name).size());
+        expr = rest.size() >= 2 ? (rest[0] - '0') * 10 + (rest[1] - '0') : 1;
+        large = rest.size() > 2 && rest[2] == 'h';
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool drawOtherPicture(cairo_t* cr, const Asset& a) {
+    const Box b{0, 0, static_cast<double>(a.width), static_cast<double>(a.height)};
+    const std::string_view n = a.name;
+    const Person* who = nullptr;
+    int expr = 1;
+    bool large = false;
+    if (personOf(n, who, expr, large)) {
+        portrait(cr, *who, expr, large, b);
+        return true;
+    }
+    // Nothing yet: the item box's enlarged picture before an item is chosen.
+    if (n == "toumei.png" || n == "item2_1.png") return true;
+    if (n == "background0.png" || n == "bg3-6black.png") {
+        fillRect(cr, b, {0.02, 0.02, 0.03});
+        return true;
+    }
+    if (n == "item2_16.png" || n == "item4_21.png") {
+        // Figures the story shows: Adom's shadow, the keeper's.
+        portrait(cr, kPeople[n == "item2_16.png" ? 1 : 4], 3, true, b);
+        return true;
+    }
+    if (n.find("frame") != std::string_view::npos) {
+        panel(cr, b, 0.88);
+        return true;
+    }
+    if (n.starts_with("bg4-10")) {
+        // The way out: the lake beyond the door, the boat, then the day.
+        if (n.starts_with("bg4-10-2")) {
+            sceneFor(cr, "normalendingbackground1.png", b);
+        } else {
+            lakeNight(cr, b, n.starts_with("bg4-10-3"));
+        }
+        return true;
+    }
+    if (n.starts_with("item")) {
+        if (a.width > a.height * 1.5) {
+            gradientRect(cr, b, {0.2, 0.14, 0.1}, {0.08, 0.05, 0.04});
+            drawItem(cr, n.substr(0, n.find('.')).substr(0, 9),
+                     {b.w * 0.25, b.h * 0.0, b.w * 0.5, b.h});
+            return true;
+        }
+        drawItem(cr, n.substr(0, n.rfind('.')), inset(b, 0.06, 0.06));
+        return true;
+    }
+    if (n.starts_with("arrow_") || n.starts_with("novel_arrow")) {
+        arrow(cr, b, n);
+        return true;
+    }
+    if (n == "bg1-3-3a-2a-1a_item1.png") {
+        // The clock's short hand, pointing up from its pivot near the bottom.
+        rgb(cr, kBlack);
+        cairo_move_to(cr, b.w / 2, 0);
+        cairo_line_to(cr, b.w, b.h * 0.25);
+        cairo_line_to(cr, b.w * 0.65, b.h);
+        cairo_line_to(cr, b.w * 0.35, b.h);
+        cairo_line_to(cr, 0, b.h * 0.25);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        return true;
+    }
+    if (n.starts_with("riddle") && n.find("count") != std::string_view::npos) {
+        counter(cr, b, a.caption);
+        return true;
+    }
+    if (n.starts_with("riddle2button")) {
+        // What has been set in the case's socket: a tablet piece, the medal in the fifth.
+        if (n.starts_with("riddle2button5")) {
+            fillEllipse(cr, b.w / 2, b.h / 2, b.w * 0.3, b.h * 0.45, kBrass);
+            fillEllipse(cr, b.w / 2, b.h / 2, b.w * 0.2, b.h * 0.32, kBrass * 1.25);
+            return true;
+        }
+        roundPath(cr, inset(b, 0.04, 0.08), 3);
+        gradientSource(cr, 0, b.h, kStone * 1.3, kStone * 0.7);
+        cairo_fill(cr);
+        line(cr, b.w * 0.25, b.h * 0.5, b.w * 0.75, b.h * 0.5, kDarkStone, 1.5);
+        return true;
+    }
+    if (n.starts_with("riddle4button")) {
+        // A pressed button of the five, lit.
+        const Box c = inset(b, 0.05, 0.05);
+        roundPath(cr, c, std::min(c.w, c.h) * 0.4);
+        metalSource(cr, c.x, c.x + c.w, kBrass * 1.2);
+        cairo_fill(cr);
+        fillEllipse(cr, b.w / 2, b.h / 2, b.h * 0.15, b.h * 0.15, kFlame, 0.8);
+        return true;
+    }
+    if (n.starts_with("riddle7")) {
+        plateButton(cr, b, a.caption);
+        return true;
+    }
+    if (n.find("frame") != std::string_view::npos || n.starts_with("popupbackground")) {
+        panel(cr, b, 0.88);
+        return true;
+    }
+    if (n.starts_with("helpImage")) {
+        helpPage(cr, b, n.size() > 9 ? n[9] - '0' : 1);
+        return true;
+    }
+    if (n.find("button") != std::string_view::npos) {
+        plateButton(cr, b, a.caption);
+        return true;
+    }
+    if (a.width >= 854 && a.height >= 480 && !a.view) {
+        sceneFor(cr, n, b);
+        return true;
+    }
+    if (a.view) return false;
+    panel(cr, b, 1);
+    const double ink[3] = {0.9, 0.82, 0.62};
+    text(cr, a.caption, inset(b, 0.1, 0.2), b.h * 0.3, ink);
+    return true;
+}
+
+}  // namespace assetgen::illustrated::detail
