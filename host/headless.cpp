@@ -28,7 +28,7 @@ namespace host {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = kFrameSeconds;
 // A script is text a person writes; anything larger is not one.
 constexpr std::size_t kMaxScriptBytes = 4u << 20;
 // Reads the script into *text; false after printing why. Only a regular file of bounded size

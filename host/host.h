@@ -19,6 +19,7 @@ struct Options {
     bool trace = false;
     bool log = false;  // the window writes log lines to standard error
     bool strictAssets = false;
+    std::string record;  // the window writes what the player did here, as a script
 };
 
 // Makes the application once the platform is up; null (after printing why) stops the start.
