@@ -120,6 +120,7 @@ bool Recorder::open(const Options& options, std::string* error) {
         "  storeprep NEW.db " + storePath(path_),
         "  " + replay,
         "Taps are what the game was given: a whole touch at the moment of the press.",
+        "Answers of the maker's server come when they come; a replay has them a frame later.",
     };
     // Every line a comment, whatever the paths hold.
     for (const std::string& l : lines) std::fprintf(out_, "# %s\n", oneLine(l).c_str());
