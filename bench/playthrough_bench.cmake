@@ -6,6 +6,10 @@
 # Callers set RUNNER, STOREPREP, ASSETS and WORK.
 include(${CMAKE_CURRENT_LIST_DIR}/../tests/scenarios/scenario_steps.cmake)
 string(REPLACE "," ";" SCENARIOS "${SCENARIOS}")
+# The runs start in their own folders: paths given relative to here must still hold.
+foreach(path RUNNER STOREPREP ASSETS WORK)
+  get_filename_component(${path} ${${path}} ABSOLUTE)
+endforeach()
 if(NOT ROUNDS)
   set(ROUNDS 3)
 endif()
@@ -28,6 +32,7 @@ endfunction()
 
 set(failed 0)
 foreach(scenario ${SCENARIOS})
+  get_filename_component(scenario ${scenario} ABSOLUTE)
   get_filename_component(dir ${scenario} DIRECTORY)
   get_filename_component(name ${scenario} NAME_WE)
   scenario_options(${dir} ${name} extra)
