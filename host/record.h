@@ -26,8 +26,11 @@ class Recorder {
     // Writes the store as it is now, as rows for storeprep; false with *error.
     bool saveStore(std::string* error);
 
-    // One frame of the game ran.
-    void frame() { ++frames_; }
+    // One frame of the game ran. A long quiet spell is written out every ten seconds, so a
+    // script cut short by a crash still runs to near it.
+    void frame() {
+        if (++frames_ - replayed_ >= 600) catchUp();
+    }
     // A touch began and ended at a design point, then one frame ran (as a tap replays).
     void tap(pf::Vec2 at);
     // The press that made the last tap was let go at another point.
