@@ -45,7 +45,7 @@ class ScriptedClock : public host::DesktopClock {
 
   private:
     void pass(double seconds) {
-        static constexpr double kLate[] = {0.0, 0.004, 0.019, 0.0007, 0.031, 0.011, 0.0023};
+        static constexpr double kLate[] = {0.0, 0.024, 0.049, 0.0007, 0.061, 0.011, 0.0323};
         t_ += seconds + kLate[waits_++ % std::size(kLate)];
         while (next_ < steps_.size() && steps_[next_].at <= t_) push(steps_[next_++]);
     }
