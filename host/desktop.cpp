@@ -1,15 +1,22 @@
 // The desktop host: a resizable window, letterboxed, mouse and touch delivered as touches. It
 // draws only frames that differ from the one on screen and otherwise sleeps to the display's
-// rate; F11 and Alt+Enter toggle full screen, Space held outlines the view's hotspots.
+// rate; F11 and Alt+Enter toggle full screen, Space held outlines the view's hotspots. With
+// --record it runs the game in the headless runner's frames and writes what the player did.
+#include "host/desktop.h"
+
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "host/host.h"
+#include "host/inspect.h"
 #include "host/platform_setup.h"
+#include "host/record.h"
+#include "host/script.h"
 #include "platform/assets.h"
 #include "platform/director.h"
 #include "platform/fatal.h"
@@ -119,9 +126,21 @@ void logFromSdl(void*, int, SDL_LogPriority, const char* message) {
     pf::log("SDL: %s", message);
 }
 
+class RealClock : public DesktopClock {
+  public:
+    double now() override {
+        return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    }
+    void waitForEvents(double seconds) override {
+        SDL_WaitEventTimeout(nullptr, int(seconds * 1000));
+    }
+    void sleep(double seconds) override { SDL_Delay(Uint32(seconds * 1000)); }
+};
+
 class Desktop {
   public:
-    Desktop(SDL_Window* window, pf::Renderer* renderer) : window_(window), renderer_(renderer) {}
+    Desktop(SDL_Window* window, pf::Renderer* renderer, DesktopClock& clock, Recorder* recorder)
+        : window_(window), renderer_(renderer), clock_(clock), recorder_(recorder) {}
 
     // Window coordinates to the renderer's pixels (they differ on high-density screens).
     pf::Vec2 toPixels(float x, float y) const {
@@ -139,6 +158,7 @@ class Desktop {
     }
 
     void touch(int phase, pf::Vec2 pixels) {
+        if (recorder_) return recordedTouch(phase, pixels);
         auto& director = pf::Director::get();
         pf::Touch t;
         t.id = touchId_;
@@ -161,6 +181,60 @@ class Desktop {
                 down_ = false;
                 break;
         }
+    }
+
+    // While recording, a press is a whole touch at once followed by a frame, exactly what the
+    // runner's tap does, so the replay gives the game the same touches in the same frames.
+    void recordedTouch(int phase, pf::Vec2 pixels) {
+        auto& director = pf::Director::get();
+        const pf::Vec2 at = director.pixelsToDesign(pixels);
+        if (phase == 0) {
+            pf::Touch t;
+            t.id = ++touchId_;
+            t.location = at;
+            t.startLocation = at;
+            start_ = at;
+            down_ = true;
+            auto& d = director.getTouchDispatcher();
+            d.touchBegan(t);
+            d.touchEnded(t);
+            director.tick(float(kFrameSeconds));
+            due_ -= kFrameSeconds;
+            recorder_->tap(at);
+        } else if (phase == 2 && down_) {
+            down_ = false;
+            if (std::hypot(at.x - start_.x, at.y - start_.y) > 1) recorder_->letGo(start_, at);
+        }
+    }
+
+    void background(pf::Application& app) {
+        if (recorder_) recorder_->background();
+        app.applicationDidEnterBackground();
+    }
+
+    void foreground(pf::Application& app) {
+        if (recorder_) recorder_->foreground();
+        app.applicationWillEnterForeground();
+    }
+
+    // The game's time: as it passed, or in whole runner frames while recording.
+    void advance(double dt) {
+        auto& director = pf::Director::get();
+        if (!recorder_) {
+            director.tick(float(dt));
+            return;
+        }
+        due_ += dt;
+        while (due_ >= kFrameSeconds && !pf::fatalError()) {
+            director.tick(float(kFrameSeconds));
+            recorder_->frame();
+            due_ -= kFrameSeconds;
+        }
+    }
+
+    // Ends the recording with what is on screen; why is empty when the window closed.
+    void endRecording(const std::string& why = {}) {
+        if (recorder_) recorder_->finish(runningSceneName(), runningSceneValue("view"), why);
     }
 
     void toggleFullScreen() {
@@ -210,8 +284,7 @@ class Desktop {
     // Runs until the window closes; the exit code.
     int loop(pf::Application& app) {
         auto& director = pf::Director::get();
-        const double freq = double(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
+        double last = clock_.now();
         bool backgrounded = false;
         while (true) {
             SDL_Event e;
@@ -220,16 +293,17 @@ class Desktop {
                     case SDL_QUIT:
                         pf::log("window: %lu frames drawn in %lu", framesDrawn_,
                                 director.getFrameCount());
+                        endRecording();
                         return kOk;
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded) {
                             backgrounded = true;
-                            app.applicationDidEnterBackground();
+                            background(app);
                         } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
                                     e.window.event == SDL_WINDOWEVENT_SHOWN) &&
                                    backgrounded) {
                             backgrounded = false;
-                            app.applicationWillEnterForeground();
+                            foreground(app);
                         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                             updateFrameSize();
                         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && showHotspots_) {
@@ -281,17 +355,19 @@ class Desktop {
                         break;
                 }
             }
-            if (const std::string* fatal = pf::fatalError()) return stopped(window_, *fatal);
-            const Uint64 now = SDL_GetPerformanceCounter();
-            double dt = double(now - last) / freq;
+            if (const std::string* fatal = pf::fatalError()) return stop(*fatal);
+            const double now = clock_.now();
+            double dt = now - last;
             last = now;
-            // A long stall (a dragged window, a debugger) must not fast-forward the game.
-            if (dt > 0.1) dt = 0.1;
-            director.tick(float(dt));
-            if (const std::string* fatal = pf::fatalError()) return stopped(window_, *fatal);
+            // A long stall (a dragged window, a debugger) must not fast-forward the game; in
+            // the background the game stands still, and a recording keeps the time it took.
+            if (dt > 0.1 && director.isAnimating()) dt = 0.1;
+            advance(dt);
+            if (const std::string* fatal = pf::fatalError()) return stop(*fatal);
             if (!pf::Assets::get().failures().empty()) {
-                std::fprintf(stderr, "asset failed: %s\n",
-                             pf::Assets::get().failures().front().c_str());
+                const std::string& failure = pf::Assets::get().failures().front();
+                std::fprintf(stderr, "asset failed: %s\n", failure.c_str());
+                endRecording("asset failed: " + failure);
                 return kFailed;
             }
             if (director.isAnimating()) present();
@@ -299,14 +375,22 @@ class Desktop {
             // loop (in the background) only waits for the window to come back.
             const double period =
                 director.isAnimating() ? std::max(refreshPeriod(window_), 1.0 / 240) : 0.25;
-            const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < period) SDL_WaitEventTimeout(nullptr, int((period - spent) * 1000));
+            const double spent = clock_.now() - now;
+            if (spent < period) clock_.waitForEvents(period - spent);
         }
+    }
+
+    int stop(const std::string& why) {
+        endRecording("the game stopped: " + why);
+        return stopped(window_, why);
     }
 
   private:
     SDL_Window* window_;
     pf::Renderer* renderer_;
+    DesktopClock& clock_;
+    Recorder* recorder_;
+    double due_ = 0;  // game time owed while recording, in seconds
     pf::Vec2 start_;
     int touchId_ = 0;
     bool down_ = false;
@@ -319,6 +403,21 @@ class Desktop {
 }  // namespace
 
 int runDesktop(const Options& options, const AppFactory& makeApp) {
+    RealClock clock;
+    return runDesktop(options, makeApp, clock);
+}
+
+int runDesktop(const Options& options, const AppFactory& makeApp, DesktopClock& clock) {
+    // Checked first, so a recording that cannot be written stops before anything starts.
+    std::unique_ptr<Recorder> recorder;
+    if (!options.record.empty()) {
+        recorder = std::make_unique<Recorder>();
+        std::string error;
+        if (!recorder->open(options, &error)) {
+            std::fprintf(stderr, "tollmere: %s\n", error.c_str());
+            return kFailed;
+        }
+    }
     // A player's terminal stays quiet: the game's log only when asked for.
     const bool logToTerminal = options.log || options.trace;
     if (!logToTerminal) pf::setLogSink([](std::string_view) {});
@@ -376,7 +475,7 @@ int runDesktop(const Options& options, const AppFactory& makeApp) {
             SDL_SetWindowSize(window.get(), place.w, place.h);
             SDL_SetWindowPosition(window.get(), place.x, place.y);
         }
-        SDL_Delay(20);
+        clock.sleep(0.02);
     }
     int result = kOk;
     {
@@ -387,7 +486,14 @@ int runDesktop(const Options& options, const AppFactory& makeApp) {
             std::fprintf(stderr, "tollmere: cannot draw into the window (%s)\n", SDL_GetError());
             return kFailed;
         }
-        Desktop desktop(window.get(), renderer.get());
+        if (recorder) {
+            std::string error;
+            if (!recorder->saveStore(&error)) {
+                std::fprintf(stderr, "tollmere: %s\n", error.c_str());
+                return kFailed;
+            }
+        }
+        Desktop desktop(window.get(), renderer.get(), clock, recorder.get());
         desktop.updateFrameSize();
         std::unique_ptr<pf::Application> app = makeApp(options);
         if (!app) return kFailed;
@@ -395,7 +501,7 @@ int runDesktop(const Options& options, const AppFactory& makeApp) {
             std::fprintf(stderr, "tollmere: the game did not start\n");
             result = kFailed;
         } else if (const std::string* fatal = pf::fatalError()) {
-            result = stopped(window.get(), *fatal);
+            result = desktop.stop(*fatal);
         } else {
             result = desktop.loop(*app);
         }

@@ -28,7 +28,7 @@ namespace host {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = kFrameSeconds;
 // A script is text a person writes; anything larger is not one.
 constexpr std::size_t kMaxScriptBytes = 4u << 20;
 // Reads the script into *text; false after printing why. Only a regular file of bounded size
@@ -67,6 +67,9 @@ class Runner {
     }
     ~Runner() { pf::removeLogListener(listener_); }
 
+    // Frames run so far, in the background too.
+    long frames() const { return frames_; }
+
     // Runs the commands; false at the first failure (already reported).
     bool run(const std::vector<Command>& commands) {
         for (const auto& c : commands) {
@@ -77,7 +80,10 @@ class Runner {
     }
 
   private:
-    void frame() { pf::Director::get().tick(float(kFrame)); }
+    void frame() {
+        pf::Director::get().tick(float(kFrame));
+        ++frames_;
+    }
 
     void tap(pf::Vec2 at) {
         pf::Touch t;
@@ -214,6 +220,7 @@ class Runner {
     KeptLog recent_;
     int listener_ = 0;
     int touchId_ = 0;
+    long frames_ = 0;
 };
 
 }  // namespace
@@ -247,6 +254,10 @@ int runHeadless(const Options& options, const AppFactory& makeApp) {
             result = kFailed;
         } else if (!runner.run(commands)) {
             result = kFailed;
+        } else {
+            // How much time the script covered, for anyone timing runs against it.
+            pf::log("runner: end of script after %ld frames, %.3f s", runner.frames(),
+                    double(runner.frames()) * kFrame);
         }
     }
     session.endScenes();

@@ -21,6 +21,7 @@ struct Options {
     bool strictAssets = false;
     std::string content;        // content directory, empty for the built-in copy
     bool checkContent = false;  // check the content files and exit
+    std::string record;         // the window writes what the player did here, as a script
 };
 
 // Makes the application once the platform is up; null (after printing why) stops the start.

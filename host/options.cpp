@@ -31,6 +31,8 @@ std::string usage(const char* program) {
            "  --config FILE     settings file\n"
            "  --trace           log audio, ad, bridge, HTTP and scene-change calls\n"
            "  --log             the window writes the game's log to standard error\n"
+           "  --record FILE     the window writes what you do as a script that --headless\n"
+           "                    replays, and beside it (ending .sql) the store it started on\n"
            "  --strict-assets   a missing or undecodable asset fails the run\n"
            "  --content DIR     read the content files from DIR (default: the built-in copy)\n"
            "  --check-content   check every content file and exit (0: all pass)\n"
@@ -96,6 +98,8 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* h
             if (!value(&o->config)) return false;
         } else if (a == "--trace") {
             o->trace = true;
+        } else if (a == "--record") {
+            if (!value(&o->record)) return false;
         } else if (a == "--log") {
             o->log = true;
         } else if (a == "--strict-assets") {
@@ -119,6 +123,10 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* h
     }
     if (o->headless && o->script.empty()) {
         *error = "--headless needs --script FILE";
+        return false;
+    }
+    if (o->headless && !o->record.empty()) {
+        *error = "--record goes with the window; a headless run follows its script";
         return false;
     }
     if (!o->headless && !o->script.empty()) {

@@ -43,6 +43,9 @@ inline constexpr long kMaxRepeatCount = 1000000;
 inline constexpr double kMaxWaitSeconds = 3600;
 inline constexpr double kMaxCoordinate = 100000;
 
+// The runner's frame: "wait S" runs S / kFrameSeconds frames (rounded), and every tap one.
+inline constexpr double kFrameSeconds = 1.0 / 60;
+
 // Parses a whole script; false with "line N: why" in *error.
 bool parseScript(const std::string& source, std::vector<Command>* out, std::string* error);
 

@@ -31,6 +31,27 @@ TEST(Options, LogIsOffUnlessAskedFor) {
     }
 }
 
+TEST(Options, RecordGoesWithTheWindowOnly) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{"--record", "bug.txt"}, true},
+        {{"--record"}, false},
+        {{"--record", "--log"}, false},
+        {{"--headless", "--script", "s.txt", "--record", "bug.txt"}, false},
+    };
+    for (const Case& c : cases) {
+        host::Options o;
+        EXPECT_EQ(parse(c.args, &o), c.ok) << c.args.size();
+        if (c.ok) {
+            EXPECT_EQ(o.record, "bug.txt");
+        }
+    }
+    EXPECT_NE(host::usage("tollmere").find("--record FILE"), std::string::npos);
+}
+
 TEST(Options, HelpListsTheWindowKeys) {
     const std::string text = host::usage("tollmere");
     for (const char* word : {"--log", "F11", "Alt+Enter", "Space"}) {

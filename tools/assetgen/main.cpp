@@ -43,8 +43,7 @@ int run(int argc, char** argv) {
     const std::pair<const char*, std::string*> valued[] = {
         {"--manifest", &manifestPath}, {"--out", &opts.outDir}, {"--stamp", &opts.stampFile},
         {"--font", &opts.labelFont},   {"--lame", &opts.lame},  {"--threads", &threads},
-        {"--content", &contentDir},
-        {"--style", &opts.style}};
+        {"--content", &contentDir},    {"--style", &opts.style}};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--no-tables") {

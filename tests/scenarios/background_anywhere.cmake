@@ -1,0 +1,48 @@
+# Runs a scenario twice on equal stores: as written, and with the app sent to the background
+# and brought back after every command (inside repeats too), a while passing in between. Both
+# must pass and end with the same scene, view and store, and take the same shots; the music is
+# paused and resumed as often as the app went away.
+include(${CMAKE_CURRENT_LIST_DIR}/scenario_steps.cmake)
+get_filename_component(dir ${SCRIPT} DIRECTORY)
+get_filename_component(name ${SCRIPT} NAME_WE)
+file(REMOVE_RECURSE ${WORK})
+foreach(kind plain away)
+  file(MAKE_DIRECTORY ${WORK}/${kind})
+  scenario_prepare_store(${dir} ${name} ${WORK}/${kind}/save.db)
+endforeach()
+scenario_options(${dir} ${name} extra)
+scenario_scripts(${dir} ${name} scripts)
+set(away "background\nwait 2\nforeground")
+foreach(script ${scripts})
+  get_filename_component(file ${script} NAME)
+  file(READ ${script} text)
+  file(WRITE ${WORK}/plain/${file} "${text}\ndump\n")
+  string(REPLACE ";" "; background; wait 0.5; foreground;" moved "${text}")
+  string(REPLACE "\n" "\n${away}\n" moved "${moved}")
+  file(WRITE ${WORK}/away/${file} "${away}\n${moved}\ndump\n")
+  string(REGEX MATCHALL "\n" lines "${text}")
+  list(LENGTH lines expected)
+
+  scenario_run(${WORK}/plain/${file} ${WORK}/plain/save.db ${WORK}/plain "${extra}" plain)
+  scenario_run(${WORK}/away/${file} ${WORK}/away/save.db ${WORK}/away "${extra}" moved)
+  if(NOT plain STREQUAL moved)
+    message(FATAL_ERROR "${file}: going to the background changed the end:\n"
+                        "as written:\n${plain}\nwith the app away:\n${moved}")
+  endif()
+  string(REGEX MATCHALL "trace: audio pauseBackgroundMusic" paused "${moved_err}")
+  string(REGEX MATCHALL "trace: audio resumeBackgroundMusic" resumed "${moved_err}")
+  list(LENGTH paused paused)
+  list(LENGTH resumed resumed)
+  if(paused LESS expected OR NOT paused EQUAL resumed)
+    message(FATAL_ERROR "${file}: the music was paused ${paused} and resumed ${resumed} times "
+                        "for at least ${expected} trips to the background")
+  endif()
+endforeach()
+file(GLOB shots RELATIVE ${WORK}/plain ${WORK}/plain/*.png)
+foreach(shot ${shots})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/plain/${shot}
+                          ${WORK}/away/${shot} RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${shot}: going to the background changed the picture")
+  endif()
+endforeach()
