@@ -1,8 +1,12 @@
 // assetgen: makes the default asset pack.
 //   assetgen --manifest FILE --out DIR [--stamp FILE] [--font FILE] [--lame PROGRAM]
 //            [--threads N] [--no-tables] [--content DIR] [--style map|illustrated]
+//            [--list FILE]
+// --list writes what a pack must hold, a line a file: "picture NAME WxH", "sound NAME",
+// "music NAME", "font NAME", so another art pack can be made to match.
 // The views and the rules it draws are the game's content tables: the built-in copy, or the
 // files of --content DIR, so a pack for edited tables matches what the game plays.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/content/content.h"
 #include "tools/assetgen/assetgen.h"
@@ -26,11 +31,42 @@ bool readText(const std::string& path, std::string& out) {
     return true;
 }
 
+// What a pack must hold, sorted by name; the text is only rewritten when it changes.
+bool writeList(const std::vector<assetgen::Asset>& pack, const std::string& path) {
+    std::vector<std::string> lines;
+    for (const assetgen::Asset& a : pack) {
+        switch (a.kind) {
+            case assetgen::Kind::Picture:
+                lines.push_back("picture " + a.name + " " + std::to_string(a.width) + "x" +
+                                std::to_string(a.height));
+                break;
+            case assetgen::Kind::Sound:
+                lines.push_back("sound " + a.name);
+                break;
+            case assetgen::Kind::Music:
+                lines.push_back("music " + a.name);
+                break;
+            case assetgen::Kind::Font:
+                lines.push_back("font " + a.name);
+                break;
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text =
+        "# Every file an art pack for Tollmere must hold; pictures at these sizes in pixels.\n";
+    for (const std::string& l : lines) text += l + "\n";
+    std::string old;
+    if (readText(path, old) && old == text) return true;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: assetgen --manifest FILE --out DIR [--stamp FILE] [--font FILE]\n"
                  "                [--lame PROGRAM] [--threads N] [--no-tables] [--content DIR]\n"
-                 "                [--style map|illustrated]\n");
+                 "                [--style map|illustrated] [--list FILE]\n");
     return 2;
 }
 
@@ -40,10 +76,11 @@ int run(int argc, char** argv) {
     bool tables = true;
     std::string threads;
     std::string contentDir;
+    std::string listPath;
     const std::pair<const char*, std::string*> valued[] = {
-        {"--manifest", &manifestPath}, {"--out", &opts.outDir}, {"--stamp", &opts.stampFile},
-        {"--font", &opts.labelFont},   {"--lame", &opts.lame},  {"--threads", &threads},
-        {"--content", &contentDir},    {"--style", &opts.style}};
+        {"--manifest", &manifestPath}, {"--out", &opts.outDir},  {"--stamp", &opts.stampFile},
+        {"--font", &opts.labelFont},   {"--lame", &opts.lame},   {"--threads", &threads},
+        {"--content", &contentDir},    {"--style", &opts.style}, {"--list", &listPath}};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--no-tables") {
@@ -92,6 +129,10 @@ int run(int argc, char** argv) {
 
     const auto pack = assetgen::assemblePack(
         std::move(manifest), tables ? assetgen::touchRuleCaptions() : assetgen::Captions{}, tables);
+    if (!listPath.empty() && !writeList(pack, listPath)) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", listPath.c_str());
+        return 1;
+    }
     const assetgen::Report r = assetgen::generate(pack, opts);
     for (const std::string& e : r.errors) std::fprintf(stderr, "assetgen: %s\n", e.c_str());
     std::printf("assetgen: %d files in %s: %d written, %d unchanged, %d removed, %.2f s\n", r.total,
