@@ -65,4 +65,8 @@ bool knownPicture(std::string_view file) {
     return false;
 }
 
+bool knownAsset(std::string_view file) {
+    return knownPicture(file) || knownSound(file);
+}
+
 }  // namespace content

@@ -17,5 +17,7 @@ bool isItem(std::string_view key);
 bool knownSound(std::string_view file);
 // A picture the pack has: a view, an item, or one the asset manifest names.
 bool knownPicture(std::string_view file);
+// Either: what a text's cue may name.
+bool knownAsset(std::string_view file);
 
 }  // namespace content

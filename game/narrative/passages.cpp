@@ -315,12 +315,8 @@ ReadResult readPassages(std::string_view text, std::string_view file, const Asse
 
 namespace {
 
-bool knownAsset(std::string_view file) {
-    return content::knownPicture(file) || content::knownSound(file);
-}
-
 void readInto(std::string_view text, std::vector<Passage>& data, content::Faults& faults) {
-    ReadResult read = readPassages(text, faults.file(), &knownAsset);
+    ReadResult read = readPassages(text, faults.file(), &content::knownAsset);
     data = std::move(read.passages);
     for (const Fault& f : read.faults) faults.add(f.line, f.scoped());
 }

@@ -229,12 +229,8 @@ StoriesRead readStories(std::string_view text, std::string_view file,
 
 namespace {
 
-bool knownAsset(std::string_view file) {
-    return content::knownPicture(file) || content::knownSound(file);
-}
-
 void readInto(std::string_view text, std::vector<Story>& data, content::Faults& faults) {
-    StoriesRead read = readStories(text, faults.file(), &knownAsset);
+    StoriesRead read = readStories(text, faults.file(), &content::knownAsset);
     data = std::move(read.stories);
     for (const StoryFault& f : read.faults) faults.add(f.line, f.scoped());
 }

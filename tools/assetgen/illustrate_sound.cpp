@@ -9,6 +9,7 @@
 #include "game/exploration/events_table.h"
 #include "game/exploration/puzzles.h"
 #include "tools/assetgen/illustrate.h"
+#include "tools/assetgen/make.h"
 
 namespace assetgen::illustrated {
 
@@ -239,23 +240,8 @@ std::vector<std::int16_t> loop(std::string_view name) {
 bool saveSound(const Asset& asset, const std::string& lame, const std::string& path,
                std::string& error) {
     const bool music = asset.kind == Kind::Music;
-    const std::string wav = path + ".wav";
-    {
-        std::ofstream f(wav, std::ios::binary | std::ios::trunc);
-        f << wavFile(music ? loop(asset.name) : effect(asset.name));
-        if (!f) {
-            error = "cannot write " + wav;
-            return false;
-        }
-    }
-    const int rc = runProgram(
-        {lame, "--quiet", "--noreplaygain", "-m", "m", "-b", music ? "96" : "64", wav, path});
-    std::remove(wav.c_str());
-    if (rc != 0) {
-        error = rc < 0 ? "cannot run " + lame : lame + " failed with " + std::to_string(rc);
-        return false;
-    }
-    return true;
+    return assetgen::detail::encodeSound(music ? loop(asset.name) : effect(asset.name), music, lame,
+                                         path, error);
 }
 
 }  // namespace assetgen::illustrated

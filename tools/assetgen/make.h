@@ -36,6 +36,9 @@ class LabelFont {
 bool savePicture(const Asset& asset, LabelFont& font, const std::string& path, std::string& error);
 
 // Synthesizes the sound and encodes it to MP3 at `path` (the WAV goes to `path` + ".wav").
+// Samples as an MP3 at PATH, through a WAV file beside it and the lame encoder.
+bool encodeSound(const std::vector<std::int16_t>& samples, bool music, const std::string& lame,
+                 const std::string& path, std::string& error);
 bool saveSound(const Asset& asset, const std::string& lame, const std::string& path,
                std::string& error);
 

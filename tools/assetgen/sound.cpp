@@ -149,13 +149,12 @@ int runProgram(const std::vector<std::string>& argv) {
 
 namespace detail {
 
-bool saveSound(const Asset& asset, const std::string& lame, const std::string& path,
-               std::string& error) {
-    const bool music = asset.kind == Kind::Music;
+bool encodeSound(const std::vector<std::int16_t>& samples, bool music, const std::string& lame,
+                 const std::string& path, std::string& error) {
     const std::string wav = path + ".wav";
     {
         std::ofstream f(wav, std::ios::binary | std::ios::trunc);
-        f << wavFile(music ? synthLoop(asset.name) : synthEffect(asset.name));
+        f << wavFile(samples);
         if (!f) {
             error = "cannot write " + wav;
             return false;
@@ -169,6 +168,13 @@ bool saveSound(const Asset& asset, const std::string& lame, const std::string& p
         return false;
     }
     return true;
+}
+
+bool saveSound(const Asset& asset, const std::string& lame, const std::string& path,
+               std::string& error) {
+    const bool music = asset.kind == Kind::Music;
+    return encodeSound(music ? synthLoop(asset.name) : synthEffect(asset.name), music, lame, path,
+                       error);
 }
 
 }  // namespace detail
