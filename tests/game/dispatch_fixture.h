@@ -22,15 +22,7 @@ inline constexpr int kFrameHeight = 200;
 
 inline const std::string& assetDir() {
     static const scenetest::PictureDir dir("dispatch", [] {
-        std::vector<scenetest::Picture> pictures;
-        std::set<std::string> done;
-        for (const ViewRow& view : allViews()) {
-            for (const LayoutElement& e : view.layout) {
-                if (e.kind != ElementKind::Picture || !done.insert(e.file).second) continue;
-                pictures.push_back(
-                    {e.file, int(e.width * kViewWidth), int(e.height * kViewHeight)});
-            }
-        }
+        std::vector<scenetest::Picture> pictures = scenetest::layoutPictures();
         pictures.push_back({"itemframe1.png", kFrameWidth, kFrameHeight});
         return pictures;
     }());

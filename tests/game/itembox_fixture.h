@@ -22,15 +22,7 @@ namespace itemboxtest {
 
 inline const std::string& assetDir() {
     static const scenetest::PictureDir dir("itembox", [] {
-        std::vector<scenetest::Picture> pictures;
-        std::set<std::string> done;
-        for (const ViewRow& view : allViews()) {
-            for (const LayoutElement& e : view.layout) {
-                if (e.kind != ElementKind::Picture || !done.insert(e.file).second) continue;
-                pictures.push_back(
-                    {e.file, int(e.width * kViewWidth), int(e.height * kViewHeight)});
-            }
-        }
+        std::vector<scenetest::Picture> pictures = scenetest::layoutPictures();
         for (const ItemEntry& item : ItemCatalogue::all()) {
             pictures.push_back({ItemCatalogue::picture(item.key), 200, 200});
         }

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "game/exploration/views_data.h"
 #include "game/state/init_user_service.h"
 #include "game/state/keys.h"
 #include "platform/assets.h"
@@ -60,6 +62,19 @@ class PictureDir {
   private:
     std::string path_;
 };
+
+// Every puzzle picture the views' layouts show, once each, at the size its layout gives it.
+inline std::vector<Picture> layoutPictures() {
+    std::vector<Picture> pictures;
+    std::set<std::string> done;
+    for (const ViewRow& view : allViews()) {
+        for (const LayoutElement& e : view.layout) {
+            if (e.kind != ElementKind::Picture || !done.insert(e.file).second) continue;
+            pictures.push_back({e.file, int(e.width * kViewWidth), int(e.height * kViewHeight)});
+        }
+    }
+    return pictures;
+}
 
 }  // namespace scenetest
 
