@@ -8,14 +8,13 @@
 #include "game/scenes/outline_ending_scenes.h"
 #include "game/scenes/splash_scenes.h"
 #include "game/scenes/title_scene.h"
-#include "platform/log.h"
 
 namespace {
 
 struct SceneRow {
     SceneId id;
     const char* name;
-    pf::Scene* (*make)();  // null: not in this build yet
+    pf::Scene* (*make)();
 };
 
 // One row per scene of the game.
@@ -46,9 +45,5 @@ const char* sceneName(SceneId id) {
 
 pf::Scene* makeScene(SceneId id) {
     const SceneRow* r = row(id);
-    if (!r || !r->make) {
-        pf::log("scene %s is not in this build", sceneName(id));
-        return nullptr;
-    }
-    return r->make();
+    return r ? r->make() : nullptr;
 }

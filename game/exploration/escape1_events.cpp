@@ -29,7 +29,7 @@ bool Escape1GameScene::runEvent(std::string_view name) {
     const std::string full = fullName(name);
     const events::EventRow* row = events::findEvent(full);
     if (!row) {
-        pf::log("%s is not in this build", full.c_str());
+        pf::log("%s: no such event", full.c_str());
         return false;
     }
     // The scene must outlive the steps even if one of them ends it.

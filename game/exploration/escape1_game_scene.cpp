@@ -567,10 +567,5 @@ const Escape1GameScene::OverlaySlot& Escape1GameScene::overlaySlot(Overlay id) {
 }
 
 pf::Layer* Escape1GameScene::makeOverlay(Overlay id) {
-    const OverlaySlot& row = overlaySlot(id);
-    if (!row.make) {
-        pf::log("%s is not in this build", row.name);
-        return nullptr;
-    }
-    return row.make();
+    return overlaySlot(id).make();
 }

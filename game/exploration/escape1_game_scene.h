@@ -61,8 +61,7 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
     static constexpr int kTagBackground = exploration::kBackgroundTag;
     static constexpr int kZBackground = exploration::kBackgroundZ;
     // The overlay layers, each one row of a table: its tag and z, how it is made, and how it
-    // opens (openOverlay). make is null while the overlay's class is not in this build; the
-    // scene then logs and carries on without it. A new overlay is an Overlay value and a row.
+    // opens (openOverlay). A new overlay is an Overlay value and a row.
     using Overlay = exploration::Overlay;
     struct OverlaySlot {
         Overlay id;

@@ -246,7 +246,7 @@ TEST_F(StepsTest, MessageShowsAHiddenMessageLayerAgain) {
 
 TEST_F(StepsTest, UnknownEventIsLoggedAndRefused) {
     EXPECT_FALSE(scene().runEvent("499"));
-    EXPECT_EQ(count("makeEscapeEvent499 is not in this build"), 1);
+    EXPECT_EQ(count("makeEscapeEvent499: no such event"), 1);
     EXPECT_TRUE(scene().runEvent("makeEscapeEvent437c")) << "the full name works too";
 }
 
