@@ -9,7 +9,7 @@
 
 namespace menu {
 
-struct ButtonSpec {
+struct ButtonPlace {
     int itemTag;
     int menuTag;  // -1: the menu has no tag
     const char* picture;
@@ -18,20 +18,20 @@ struct ButtonSpec {
     float scale = 1;
 };
 
-inline pf::Menu* addButton(pf::Node* parent, int z, const ButtonSpec& spec,
+inline pf::Menu* addButton(pf::Node* parent, int z, const ButtonPlace& place,
                            std::function<void()> onTap) {
     pf::MenuItemImage* item = pf::MenuItemImage::create(
-        spec.picture, spec.picture, [onTap = std::move(onTap)](pf::Ref*) { onTap(); });
+        place.picture, place.picture, [onTap = std::move(onTap)](pf::Ref*) { onTap(); });
     if (!item) return nullptr;
     const pf::Size win = pf::Director::get().getWinSize();
-    item->setAnchorPoint(pf::Vec2(spec.anchorX, spec.anchorY));
-    item->setPosition(win.width * spec.x, win.height * spec.y);
-    item->setScale(spec.scale);
-    item->setTag(spec.itemTag);
+    item->setAnchorPoint(pf::Vec2(place.anchorX, place.anchorY));
+    item->setPosition(win.width * place.x, win.height * place.y);
+    item->setScale(place.scale);
+    item->setTag(place.itemTag);
     pf::Menu* m = pf::Menu::create({item});
     if (!m) return nullptr;
     m->setPosition(0, 0);
-    parent->addChild(m, z, spec.menuTag);
+    parent->addChild(m, z, place.menuTag);
     return m;
 }
 
