@@ -54,7 +54,9 @@ class Decoder {
             SDL_ResetHint(SDL_HINT_AUDIODRIVER);
             if (!ownsSubsystem_) return fail("no audio subsystem for decoding", SDL_GetError());
         }
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // A tiny buffer: closing waits for two buffers to drain, real time even on the dummy
+        // driver, and nothing here is ever heard.
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 64) != 0) {
             if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
             ownsSubsystem_ = false;
             return fail("cannot open the decoder", Mix_GetError());
