@@ -8,6 +8,7 @@
 
 #include "platform/director.h"
 #include "platform/log.h"
+#include "platform/png_write.h"
 #include "platform/texture.h"
 
 namespace pf {
@@ -315,11 +316,13 @@ bool Renderer::savePng(const std::string& path) {
         return false;
     }
     SDL_RenderFlush(renderer_);
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        pf::log("renderer: %s: %s", path.c_str(), IMG_GetError());
-        return false;
-    }
-    return true;
+    std::string why;
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    bool ok = writeRgbaPng(path, static_cast<const unsigned char*>(surface_->pixels), surface_->w,
+                           surface_->h, surface_->pitch, &why);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    if (!ok) pf::log("renderer: %s: %s", path.c_str(), why.c_str());
+    return ok;
 }
 
 }  // namespace pf
