@@ -7,6 +7,7 @@
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/http.h"
+#include "platform/label.h"
 #include "platform/log.h"
 #include "platform/notification.h"
 #include "platform/ref.h"
@@ -47,6 +48,7 @@ void engineShutdown() {
     AutoreleasePool::drain();
     NotificationCenter::get().clear();
     TextureCache::get().removeAll();
+    Label::forgetRenderedTexts();
     Audio::get().close();
     Store::get().close();
 }

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -59,11 +60,47 @@ std::string matchSystemFont(const std::string& name, bool requireJapanese) {
     return file;
 }
 
+// Texts already rendered, by font name, pixel size and text: labels showing the same words
+// share one texture (they only tint it when drawn). Entries nothing else holds are dropped once
+// the pixels kept pass kTextCacheBytes.
+constexpr std::size_t kTextCacheBytes = 8u << 20;
+struct TextCache {
+    std::map<std::tuple<std::string, int, std::string>, Texture*, std::less<>> textures;
+    std::size_t bytes = 0;
+    static std::size_t bytesOf(const Texture* t) {
+        return std::size_t(t->width()) * std::size_t(t->height()) * 4;
+    }
+    void add(std::tuple<std::string, int, std::string> key, Texture* t) {
+        if (bytes + bytesOf(t) > kTextCacheBytes) dropUnused();
+        t->retain();
+        bytes += bytesOf(t);
+        textures.emplace(std::move(key), t);
+    }
+    void dropUnused() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second->referenceCount() == 1) {
+                bytes -= bytesOf(it->second);
+                it->second->release();
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    void clear() {
+        for (auto& [key, t] : textures) t->release();
+        textures.clear();
+        bytes = 0;
+    }
+};
+
 struct FontCache {
     std::map<std::string, std::string, std::less<>> resolved;
     std::map<std::pair<std::string, int>, TTF_Font*> open;
+    TextCache texts;
     bool fontconfig = false;
     ~FontCache() {
+        texts.clear();
         for (auto& [key, font] : open) {
             if (font && TTF_WasInit()) TTF_CloseFont(font);
         }
@@ -155,9 +192,14 @@ Texture* Label::renderText(std::string_view text, std::string_view font, float s
     };
     if (text.empty()) return finish(nullptr);
     ++rendered;
+    int pixels = std::max(1, int(std::lround(size * kPixelsPerPoint)));
+    auto& cached = fonts().texts.textures;
+    if (auto it = cached.find(std::make_tuple(std::string(font), pixels, std::string(text)));
+        it != cached.end()) {
+        return it->second;
+    }
     std::string file = resolveFont(font);
     if (file.empty()) return finish(nullptr);
-    int pixels = std::max(1, int(std::lround(size * kPixelsPerPoint)));
     TTF_Font* ttf = openFont(file, pixels, font.empty() ? std::string_view(file) : font);
     if (!ttf) return finish(nullptr);
 
@@ -196,7 +238,13 @@ Texture* Label::renderText(std::string_view text, std::string_view font, float s
     for (SDL_Surface* s : rendered) {
         if (s) SDL_FreeSurface(s);
     }
-    return finish(surface);
+    Texture* t = finish(surface);
+    if (surface) fonts().texts.add({std::string(font), pixels, std::string(text)}, t);
+    return t;
+}
+
+void Label::forgetRenderedTexts() {
+    fonts().texts.clear();
 }
 
 bool Label::init(std::string_view text, std::string_view font, float size) {

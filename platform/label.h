@@ -30,8 +30,11 @@ class Label : public Sprite {
 
     // Renders text to a texture with a font and size, without making a label.
     static Texture* renderText(std::string_view text, std::string_view font, float size);
-    // How many non-empty texts have been rendered so far, so callers can count their renders.
+    // How many non-empty texts have been asked for so far (one rendered before and reused counts
+    // too), so callers can count their renders.
     static unsigned long renderedTexts();
+    // Drops the rendered texts kept for reuse (shutdown, tests that count textures).
+    static void forgetRenderedTexts();
     // The font file a font name resolves to; empty when none.
     static std::string resolveFont(std::string_view font);
 
