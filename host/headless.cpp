@@ -254,6 +254,11 @@ int runHeadless(const Options& options, const AppFactory& makeApp) {
             result = kFailed;
         } else if (!runner.run(commands)) {
             result = kFailed;
+        } else if (!pf::Assets::get().allFailures().empty()) {
+            // A picture checked off the main thread failed after the script's last look.
+            std::fprintf(stderr, "asset failed: %s\n",
+                         pf::Assets::get().allFailures().front().c_str());
+            result = kFailed;
         } else {
             // How much time the script covered, for anyone timing runs against it.
             pf::log("runner: end of script after %ld frames, %.3f s", runner.frames(),

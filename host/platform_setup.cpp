@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/ref.h"
 #include "platform/store.h"
+#include "platform/texture.h"
 
 namespace host {
 
@@ -30,6 +31,8 @@ PlatformSession::PlatformSession(const Options& options, bool headless) {
     }
     pf::Assets::get().setSearchPaths({options.assets});
     pf::Assets::get().setStrict(options.strictAssets);
+    // Headless runs draw only the frames a shot asks for: pictures decode when drawn.
+    pf::TextureCache::get().setDecodesWhenDrawn(headless);
     pf::EngineOptions engine;
     engine.silentAudio = headless;
     engine.waitForHttp = headless;

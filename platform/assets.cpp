@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/log.h"
+#include "platform/picture_check.h"
 
 namespace pf {
 
@@ -31,6 +32,20 @@ std::string Assets::fullPath(std::string_view name) const {
 void Assets::reportFailure(std::string_view name, std::string_view why) {
     pf::log("asset %.*s: %.*s", int(name.size()), name.data(), int(why.size()), why.data());
     if (strict_) failures_.emplace_back(std::string(name) + ": " + std::string(why));
+}
+
+}  // namespace pf
+
+namespace pf {
+
+const std::vector<std::string>& Assets::failures() const {
+    PictureChecks::get().collect(false);
+    return failures_;
+}
+
+const std::vector<std::string>& Assets::allFailures() const {
+    PictureChecks::get().collect(true);
+    return failures_;
 }
 
 }  // namespace pf

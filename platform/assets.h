@@ -21,7 +21,10 @@ class Assets {
     bool isStrict() const { return strict_; }
     // Records a missing or bad asset (logs; in strict mode keeps it for the host).
     void reportFailure(std::string_view name, std::string_view why);
-    const std::vector<std::string>& failures() const { return failures_; }
+    // The failures so far, with those of picture checks that have finished off the main thread.
+    const std::vector<std::string>& failures() const;
+    // The same once every picture check queued so far has finished.
+    const std::vector<std::string>& allFailures() const;
     void clearFailures() { failures_.clear(); }
 
   private:

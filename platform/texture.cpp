@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include "platform/assets.h"
+#include "platform/image_header.h"
 #include "platform/log.h"
+#include "platform/picture_check.h"
 #include "platform/texture_data.h"
 
 namespace pf {
@@ -120,6 +122,27 @@ Texture* TextureCache::addImage(std::string_view file) {
     std::string path = Assets::get().fullPath(file);
     if (path.empty()) {
         Assets::get().reportFailure(name, "not found");
+    } else if (decodesWhenDrawn_) {
+        std::vector<unsigned char> bytes;
+        std::string why;
+        PictureHeader header;
+        const char* bad = nullptr;
+        if (!readPictureFile(path, &bytes, &why)) {
+            Assets::get().reportFailure(name, why);
+        } else if ((bad = readPictureHeader(bytes.data(), bytes.size(), &header))) {
+            Assets::get().reportFailure(name, bad);
+        } else {
+            auto* t = new Texture();
+            t->name_ = name;
+            t->width_ = header.width;
+            t->height_ = header.height;
+            t->setSourceFile(path);
+            PictureChecks::get().queue(name, std::move(bytes));
+            t->autorelease();
+            t->retain();
+            textures_.emplace(std::move(name), t);
+            return t;
+        }
     } else {
         std::string why;
         surface = decodeFile(path, &why);
@@ -157,6 +180,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAll() {
+    PictureChecks::get().stop();
     auto textures = std::move(textures_);
     textures_.clear();
     for (auto& [name, t] : textures) t->release();

@@ -55,6 +55,7 @@ class Texture : public Ref {
     static void releaseGpuCopies(SDL_Renderer* renderer);
 
   private:
+    friend class TextureCache;
     void dropGpu();
     // Every live texture is on one list, so a renderer can reach the copies made for it.
     Texture* prev_ = nullptr;
@@ -79,6 +80,12 @@ class TextureCache {
     // Drops the textures only the cache holds.
     void removeUnusedTextures();
     void removeAll();
+    // On (hosts without a window, which draw a frame only when asked), a picture loaded by name
+    // reads just its header for its size and decodes when first drawn; a full decode still runs
+    // off the main thread, and a failure there is reported as a bad asset when Assets next
+    // gives its failures. Off by default: pictures decode as they load.
+    void setDecodesWhenDrawn(bool on) { decodesWhenDrawn_ = on; }
+    bool decodesWhenDrawn() const { return decodesWhenDrawn_; }
     // Forgets GPU copies (renderer going away).
     void releaseGpuTextures();
     std::size_t size() const { return textures_.size(); }
@@ -94,6 +101,7 @@ class TextureCache {
     };
     // Transparent lookup: finding a name never builds a string.
     std::unordered_map<std::string, Texture*, NameHash, std::equal_to<>> textures_;  // retained
+    bool decodesWhenDrawn_ = false;
 };
 
 }  // namespace pf

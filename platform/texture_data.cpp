@@ -45,25 +45,31 @@ SDL_Surface* decodePicture(const void* data, std::size_t size, std::string* why)
     return decoded;
 }
 
-SDL_Surface* decodePictureFile(const std::string& path, std::string* why) {
+bool readPictureFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* why) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!f) {
         *why = "cannot be read";
-        return nullptr;
+        return false;
     }
-    std::vector<unsigned char> bytes;
+    bytes->clear();
     unsigned char buf[64 * 1024];
     while (std::size_t n = std::fread(buf, 1, sizeof buf, f.get())) {
-        if (bytes.size() + n > kMaxPictureFileBytes) {
+        if (bytes->size() + n > kMaxPictureFileBytes) {
             *why = "file larger than 64 MiB";
-            return nullptr;
+            return false;
         }
-        bytes.insert(bytes.end(), buf, buf + n);
+        bytes->insert(bytes->end(), buf, buf + n);
     }
     if (std::ferror(f.get())) {
         *why = "cannot be read";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+SDL_Surface* decodePictureFile(const std::string& path, std::string* why) {
+    std::vector<unsigned char> bytes;
+    if (!readPictureFile(path, &bytes, why)) return nullptr;
     return decodePicture(bytes.data(), bytes.size(), why);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -15,5 +16,7 @@ inline constexpr std::size_t kMaxPictureFileBytes = 64u << 20;
 // The decoded pixels, or null with why in *why.
 SDL_Surface* decodePicture(const void* data, std::size_t size, std::string* why);
 SDL_Surface* decodePictureFile(const std::string& path, std::string* why);
+// A picture file's bytes, within kMaxPictureFileBytes; false with why in *why.
+bool readPictureFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* why);
 
 }  // namespace pf
