@@ -39,7 +39,11 @@ struct PictureChecks::State {
         std::unique_lock lock(mutex);
         while (true) {
             work.wait(lock, [&] { return stopping || !jobs.empty(); });
-            if (jobs.empty()) return;
+            if (jobs.empty()) {
+                // SDL keeps its error text per thread; only its own threads free it by themselves.
+                SDL_TLSCleanup();
+                return;
+            }
             Job job = std::move(jobs.front());
             jobs.pop_front();
             ++busy;
