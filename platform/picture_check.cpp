@@ -1,7 +1,6 @@
-// A few worker threads decoding queued pictures only to see whether they decode.
+// A few worker threads checking queued PNGs, without decoding them, to see whether they would
+// decode.
 #include "platform/picture_check.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -11,7 +10,7 @@
 #include <utility>
 
 #include "platform/assets.h"
-#include "platform/texture_data.h"
+#include "platform/png_check.h"
 
 namespace pf {
 
@@ -39,23 +38,14 @@ struct PictureChecks::State {
         std::unique_lock lock(mutex);
         while (true) {
             work.wait(lock, [&] { return stopping || !jobs.empty(); });
-            if (jobs.empty()) {
-                // SDL keeps its error text per thread; only its own threads free it by themselves.
-                SDL_TLSCleanup();
-                return;
-            }
+            if (jobs.empty()) return;
             Job job = std::move(jobs.front());
             jobs.pop_front();
             ++busy;
             lock.unlock();
             Verdict v{std::move(job.name), {}};
-            SDL_Surface* s = decodePicture(job.bytes.data(), job.bytes.size(), &v.why);
-            if (s) {
-                SDL_FreeSurface(s);
-                v.why.clear();
-            } else if (v.why.empty()) {
-                v.why = "cannot be decoded";
-            }
+            // No decoder runs here: the image libraries are left to the main thread.
+            if (pngIsWhole(job.bytes.data(), job.bytes.size(), &v.why)) v.why.clear();
             job.bytes = {};
             lock.lock();
             --busy;

@@ -1,6 +1,7 @@
-// Full decodes of pictures off the main thread, for hosts that load many pictures by name but
-// draw few: loading then reads only the header, and a picture that would not decode is still
-// reported, a little later, under the name it was loaded by.
+// Checks of PNG pictures off the main thread, for hosts that load many pictures by name but draw
+// few: loading then reads only the header, and a picture that would not decode is still
+// reported, a little later, under the name it was loaded by. The check reads the PNG's chunks
+// and inflates its data with zlib; no image library runs off the main thread.
 #pragma once
 
 #include <string>
@@ -11,8 +12,8 @@ namespace pf {
 class PictureChecks {
   public:
     static PictureChecks& get();
-    // Queues a full decode of a picture file's bytes; a failure is reported as a bad asset
-    // named name when collected.
+    // Queues the check of a PNG file's bytes; a failure is reported as a bad asset named name
+    // when collected.
     void queue(std::string name, std::vector<unsigned char> bytes);
     // Reports the verdicts that are in (on the calling thread); with wait, first waits until
     // every queued check is done.

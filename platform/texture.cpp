@@ -131,6 +131,10 @@ Texture* TextureCache::addImage(std::string_view file) {
             Assets::get().reportFailure(name, why);
         } else if ((bad = readPictureHeader(bytes.data(), bytes.size(), &header))) {
             Assets::get().reportFailure(name, bad);
+        } else if (header.format != PictureFormat::Png) {
+            // Only PNGs are checked without decoding; anything else is decoded now.
+            surface = decodeFile(path, &why);
+            if (!surface) Assets::get().reportFailure(name, why);
         } else {
             auto* t = new Texture();
             t->name_ = name;

@@ -1,0 +1,142 @@
+// The PNG completeness check: chunk walk, CRCs, palette, inflated size and row filters.
+#include "platform/png_check.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace pf {
+
+namespace {
+
+constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+std::uint32_t be32(const unsigned char* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+           std::uint32_t(p[3]);
+}
+
+bool fail(std::string* why, const char* what) {
+    if (why) *why = what;
+    return false;
+}
+
+// Bytes of one row of `width` pixels (without its filter byte), or 0 for a bad combination.
+std::size_t rowBytes(std::uint32_t width, int depth, int colour) {
+    int channels = 0;
+    switch (colour) {
+        case 0:
+            channels = 1;
+            break;
+        case 2:
+            channels = 3;
+            break;
+        case 3:
+            channels = 1;
+            break;
+        case 4:
+            channels = 2;
+            break;
+        case 6:
+            channels = 4;
+            break;
+        default:
+            return 0;
+    }
+    return (std::size_t(width) * std::size_t(channels * depth) + 7) / 8;
+}
+
+// What the inflated image data must hold: every row of every pass, each after its filter byte.
+std::size_t expectedSize(std::uint32_t w, std::uint32_t h, int depth, int colour, bool adam7) {
+    if (!adam7) return std::size_t(h) * (rowBytes(w, depth, colour) + 1);
+    // The seven passes: starting column and row, and their steps.
+    constexpr int kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                 {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::size_t total = 0;
+    for (const auto& p : kPass) {
+        const std::uint32_t pw = w > std::uint32_t(p[0]) ? (w - p[0] + p[2] - 1) / p[2] : 0;
+        const std::uint32_t ph = h > std::uint32_t(p[1]) ? (h - p[1] + p[3] - 1) / p[3] : 0;
+        if (pw && ph) total += std::size_t(ph) * (rowBytes(pw, depth, colour) + 1);
+    }
+    return total;
+}
+
+}  // namespace
+
+bool pngIsWhole(const unsigned char* data, std::size_t size, std::string* why) {
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return fail(why, "not a PNG");
+    std::size_t at = 8;
+    std::uint32_t width = 0, height = 0;
+    int depth = 0, colour = 0;
+    bool adam7 = false, header = false, palette = false, image = false, end = false;
+    std::vector<unsigned char> idat;
+    while (!end) {
+        if (size - at < 12) return fail(why, "cut short");
+        const std::uint32_t length = be32(data + at);
+        if (length > size - at - 12) return fail(why, "a chunk runs past the end");
+        const unsigned char* type = data + at + 4;
+        const unsigned char* body = type + 4;
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, uInt(length + 4));
+        if (crc != be32(body + length)) return fail(why, "a chunk's checksum is wrong");
+        if (!header && std::memcmp(type, "IHDR", 4) != 0) return fail(why, "no header first");
+        if (std::memcmp(type, "IHDR", 4) == 0) {
+            if (header || length != 13) return fail(why, "a bad header");
+            width = be32(body);
+            height = be32(body + 4);
+            depth = body[8];
+            colour = body[9];
+            adam7 = body[12] == 1;
+            if (body[10] != 0 || body[11] != 0 || body[12] > 1) return fail(why, "a bad header");
+            if (!rowBytes(width, depth, colour)) return fail(why, "a bad header");
+            header = true;
+        } else if (std::memcmp(type, "PLTE", 4) == 0) {
+            palette = true;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (colour == 3 && !palette) return fail(why, "a palette picture without a palette");
+            idat.insert(idat.end(), body, body + length);
+            image = true;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            end = true;
+        } else if (!(type[0] & 0x20)) {
+            return fail(why, "an unknown critical chunk");
+        }
+        at += std::size_t(length) + 12;
+    }
+    if (!image) return fail(why, "no image data");
+
+    const std::size_t expected = expectedSize(width, height, depth, colour, adam7);
+    const std::size_t row = rowBytes(width, depth, colour) + 1;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return fail(why, "cannot inflate");
+    z.next_in = idat.data();
+    z.avail_in = uInt(idat.size());
+    std::vector<unsigned char> out(64 * 1024);
+    std::size_t total = 0;
+    int rc = Z_OK;
+    while (rc == Z_OK && total < expected) {
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        const std::size_t got = out.size() - z.avail_out;
+        // Each row starts with its filter type, 0 to 4 (checked where rows are one pass).
+        if (!adam7) {
+            for (std::size_t i = 0; i < got; ++i) {
+                const std::size_t pos = total + i;
+                if (pos < expected && pos % row == 0 && out[i] > 4) {
+                    inflateEnd(&z);
+                    return fail(why, "a row with an unknown filter");
+                }
+            }
+        }
+        total += got;
+        if (got == 0 && rc == Z_OK) break;
+    }
+    inflateEnd(&z);
+    if (rc != Z_OK && rc != Z_STREAM_END) return fail(why, "the image data does not inflate");
+    if (total < expected) return fail(why, "not enough image data");
+    return true;
+}
+
+}  // namespace pf

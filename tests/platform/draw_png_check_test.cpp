@@ -1,0 +1,100 @@
+// The PNG completeness check against real PNGs and the ways a file is spoilt.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/png_check.h"
+
+namespace {
+
+// A PNG of noise, so its data does not compress to almost nothing.
+std::vector<unsigned char> png(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<std::uint32_t*>(s->pixels);
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < w * h; ++i) px[i] = seed = seed * 1664525u + 1013904223u;
+    std::vector<unsigned char> buffer(std::size_t(w) * h * 5 + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    buffer.resize(std::size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return buffer;
+}
+
+// The offset of the first chunk of this type.
+std::size_t chunk(const std::vector<unsigned char>& p, const char* type) {
+    for (std::size_t at = 8; at + 12 <= p.size();) {
+        const std::size_t len =
+            std::size_t(p[at]) << 24 | p[at + 1] << 16 | p[at + 2] << 8 | p[at + 3];
+        if (std::string(reinterpret_cast<const char*>(&p[at + 4]), 4) == type) return at;
+        at += len + 12;
+    }
+    return 0;
+}
+
+// Rewrites a chunk's checksum after its body was changed.
+void fixCrc(std::vector<unsigned char>& p, std::size_t at) {
+    const std::size_t len = std::size_t(p[at]) << 24 | p[at + 1] << 16 | p[at + 2] << 8 | p[at + 3];
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), &p[at + 4], uInt(len + 4));
+    for (int i = 0; i < 4; ++i)
+        p[at + 8 + len + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+}
+
+bool whole(const std::vector<unsigned char>& p) {
+    std::string why;
+    return pf::pngIsWhole(p.data(), p.size(), &why);
+}
+
+struct Spoil {
+    const char* name;
+    std::function<void(std::vector<unsigned char>&)> spoil;
+};
+
+class PngCheckTest : public ::testing::TestWithParam<Spoil> {};
+
+TEST(PngCheck, PicturesTheImageLibraryWroteAreWhole) {
+    for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {64, 32}, {300, 200}}) {
+        EXPECT_TRUE(whole(png(w, h))) << w << "x" << h;
+    }
+}
+
+TEST_P(PngCheckTest, ASpoiltPictureIsNotWholeAndNeitherDecoderTakesIt) {
+    std::vector<unsigned char> p = png(64, 32);
+    GetParam().spoil(p);
+    EXPECT_FALSE(whole(p));
+    // What the check refuses, the decoder refuses too.
+    SDL_RWops* rw = SDL_RWFromConstMem(p.data(), int(p.size()));
+    SDL_Surface* s = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    EXPECT_EQ(s, nullptr);
+    if (s) SDL_FreeSurface(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PngCheckTest,
+    ::testing::Values(Spoil{"CutInTheImageData",
+                            [](auto& p) { p.resize(chunk(p, "IDAT") + 8 + 100); }},
+                      Spoil{"ChecksumWrong", [](auto& p) { p[chunk(p, "IDAT") + 8 + 50] ^= 0xff; }},
+                      Spoil{"DataThatDoesNotInflate",
+                            [](auto& p) {
+                                const std::size_t at = chunk(p, "IDAT");
+                                for (int i = 0; i < 40; ++i) p[at + 8 + 2 + i] = 0xff;
+                                fixCrc(p, at);
+                            }},
+                      Spoil{"TooFewRows",
+                            [](auto& p) {
+                                // The header says twice the rows the data holds.
+                                const std::size_t at = chunk(p, "IHDR");
+                                p[at + 8 + 7] = 64;
+                                fixCrc(p, at);
+                            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
