@@ -82,6 +82,16 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    while (!(s = trim(s)).empty()) {
+        const std::size_t end = s.find_first_of(" \t");
+        out.push_back(s.substr(0, end));
+        s.remove_prefix(end == std::string_view::npos ? s.size() : end);
+    }
+    return out;
+}
+
 std::vector<Line> lines(std::string_view text) {
     std::vector<Line> out;
     int number = 0;

@@ -74,6 +74,8 @@ struct Line {
 std::vector<Line> lines(std::string_view text);
 
 std::string_view trim(std::string_view s);
+// The blank-separated words of a line.
+std::vector<std::string_view> words(std::string_view s);
 // Splits at `sep` outside parentheses; every part trimmed. An empty string gives one empty part.
 std::vector<std::string_view> split(std::string_view s, char sep);
 // Splits at a word surrounded by blanks (" and "), trimmed.

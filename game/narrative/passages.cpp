@@ -13,25 +13,8 @@ namespace narrative {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-std::vector<std::string_view> words(std::string_view s) {
-    std::vector<std::string_view> out;
-    while (true) {
-        s = trim(s);
-        if (s.empty()) return out;
-        const std::size_t end = s.find_first_of(" \t");
-        out.push_back(s.substr(0, end));
-        if (end == std::string_view::npos) return out;
-        s.remove_prefix(end);
-    }
-}
+using content::trim;
+using content::words;
 
 std::optional<int> number(std::string_view s) {
     int value = 0;

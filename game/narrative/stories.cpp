@@ -13,23 +13,8 @@ namespace narrative {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-std::vector<std::string_view> words(std::string_view s) {
-    std::vector<std::string_view> out;
-    while (!(s = trim(s)).empty()) {
-        std::size_t end = s.find_first_of(" \t");
-        out.push_back(s.substr(0, end));
-        s.remove_prefix(end == std::string_view::npos ? s.size() : end);
-    }
-    return out;
-}
+using content::trim;
+using content::words;
 
 // Applies one "key" or "key=value" of a page line; the error is empty when it was understood.
 std::string applyAttribute(StoryPage& page, std::string_view word) {
