@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -114,6 +115,7 @@ bool pngIsWhole(const unsigned char* data, std::size_t size, std::string* why) {
     z.avail_in = uInt(idat.size());
     std::vector<unsigned char> out(64 * 1024);
     std::size_t total = 0;
+    std::size_t nextRow = 0;  // where the next row's filter byte falls in the inflated data
     int rc = Z_OK;
     while (rc == Z_OK && total < expected) {
         z.next_out = out.data();
@@ -122,9 +124,9 @@ bool pngIsWhole(const unsigned char* data, std::size_t size, std::string* why) {
         const std::size_t got = out.size() - z.avail_out;
         // Each row starts with its filter type, 0 to 4 (checked where rows are one pass).
         if (!adam7) {
-            for (std::size_t i = 0; i < got; ++i) {
-                const std::size_t pos = total + i;
-                if (pos < expected && pos % row == 0 && out[i] > 4) {
+            const std::size_t stop = std::min(total + got, expected);
+            for (; nextRow < stop; nextRow += row) {
+                if (out[nextRow - total] > 4) {
                     inflateEnd(&z);
                     return fail(why, "a row with an unknown filter");
                 }

@@ -47,6 +47,45 @@ void fixCrc(std::vector<unsigned char>& p, std::size_t at) {
         p[at + 8 + len + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
 }
 
+// The picture with row `row`'s filter type set to `filter`: its image data inflated, changed,
+// deflated again and written as one chunk.
+std::vector<unsigned char> withRowFilter(const std::vector<unsigned char>& p, int row,
+                                         unsigned char filter) {
+    const std::size_t ihdr = chunk(p, "IHDR");
+    const std::uint32_t w =
+        std::uint32_t(p[ihdr + 8]) << 24 | p[ihdr + 9] << 16 | p[ihdr + 10] << 8 | p[ihdr + 11];
+    std::vector<unsigned char> packed;
+    for (std::size_t at = 8; at + 12 <= p.size();) {
+        const std::size_t len =
+            std::size_t(p[at]) << 24 | p[at + 1] << 16 | p[at + 2] << 8 | p[at + 3];
+        if (std::string(reinterpret_cast<const char*>(&p[at + 4]), 4) == "IDAT")
+            packed.insert(packed.end(), &p[at + 8], &p[at + 8] + len);
+        at += len + 12;
+    }
+    std::vector<unsigned char> raw(std::size_t(w) * 4 * 4096);
+    uLongf rawSize = uLongf(raw.size());
+    EXPECT_EQ(uncompress(raw.data(), &rawSize, packed.data(), uLong(packed.size())), Z_OK);
+    raw[std::size_t(row) * (w * 4 + 1)] = filter;
+    std::vector<unsigned char> body(compressBound(rawSize));
+    uLongf bodySize = uLongf(body.size());
+    EXPECT_EQ(compress(body.data(), &bodySize, raw.data(), rawSize), Z_OK);
+
+    std::vector<unsigned char> out(p.begin(), p.begin() + std::ptrdiff_t(ihdr + 25));
+    const unsigned char len[4] = {
+        static_cast<unsigned char>(bodySize >> 24), static_cast<unsigned char>(bodySize >> 16),
+        static_cast<unsigned char>(bodySize >> 8), static_cast<unsigned char>(bodySize)};
+    const std::size_t idat = out.size();
+    out.insert(out.end(), len, len + 4);
+    out.insert(out.end(), {'I', 'D', 'A', 'T'});
+    out.insert(out.end(), body.begin(), body.begin() + std::ptrdiff_t(bodySize));
+    out.insert(out.end(), 4, 0);
+    fixCrc(out, idat);
+    const std::size_t iend = out.size();
+    out.insert(out.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0});
+    fixCrc(out, iend);
+    return out;
+}
+
 bool whole(const std::vector<unsigned char>& p) {
     std::string why;
     return pf::pngIsWhole(p.data(), p.size(), &why);
@@ -62,6 +101,15 @@ class PngCheckTest : public ::testing::TestWithParam<Spoil> {};
 TEST(PngCheck, PicturesTheImageLibraryWroteAreWhole) {
     for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {64, 32}, {300, 200}}) {
         EXPECT_TRUE(whole(png(w, h))) << w << "x" << h;
+    }
+}
+
+TEST(PngCheck, EveryRowsFilterTypeIsChecked) {
+    // 300 × 200 inflates to about 240 KB, past the check's 64 KB blocks.
+    const std::vector<unsigned char> p = png(300, 200);
+    for (int row : {0, 54, 109, 199}) {
+        EXPECT_TRUE(whole(withRowFilter(p, row, 4))) << "row " << row;
+        EXPECT_FALSE(whole(withRowFilter(p, row, 5))) << "row " << row;
     }
 }
 
