@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -94,8 +99,38 @@ struct TextCache {
     }
 };
 
+// A font file mapped read-only. FreeType reads a font in many small pieces; through SDL's file
+// stream each piece is a seek and a read, so every size of a font shares one mapping instead.
+struct MappedFile {
+    void* data = nullptr;
+    std::size_t size = 0;
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() {
+        if (data) munmap(data, size);
+    }
+    // False (and nothing mapped) when the file cannot be opened or mapped.
+    bool map(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data = p;
+                size = std::size_t(st.st_size);
+            }
+        }
+        ::close(fd);
+        return data != nullptr;
+    }
+};
+
 struct FontCache {
     std::map<std::string, std::string, std::less<>> resolved;
+    // Declared before the fonts, which read from them until they are closed.
+    std::map<std::string, std::unique_ptr<MappedFile>, std::less<>> files;
     std::map<std::pair<std::string, int>, TTF_Font*> open;
     TextCache texts;
     bool fontconfig = false;
@@ -124,7 +159,19 @@ TTF_Font* openFont(const std::string& file, int pixels, std::string_view name) {
         pf::log("font %s: %s", file.c_str(), TTF_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
+    auto& files = fonts().files;
+    auto mapped = files.find(file);
+    if (mapped == files.end()) {
+        auto m = std::make_unique<MappedFile>();
+        if (!m->map(file)) m.reset();
+        mapped = files.emplace(file, std::move(m)).first;
+    }
+    TTF_Font* font = nullptr;
+    if (const MappedFile* m = mapped->second.get()) {
+        font = TTF_OpenFontRW(SDL_RWFromConstMem(m->data, int(m->size)), 1, pixels);
+    } else {
+        font = TTF_OpenFont(file.c_str(), pixels);
+    }
     if (!font) {
         Assets::get().reportFailure(name, std::string("font cannot be opened: ") + TTF_GetError());
     } else if (Assets::get().isStrict()) {
