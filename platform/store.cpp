@@ -387,8 +387,10 @@ struct Store::Impl {
             pf::log("store %s: WAL journal unavailable (%s)", file.c_str(),
                     mode.empty() ? "?" : mode[0][0].c_str());
         }
-        // FULL: a commit is on disk when the write returns, even across a power cut.
-        if (OpenFailure f = exec("PRAGMA synchronous=FULL"); f != OpenFailure::None) return f;
+        // NORMAL: a commit is in the log when the write returns, so a killed game loses nothing;
+        // the log is synced at checkpoints, so a power cut can lose the last steps but never
+        // leaves a damaged file. FULL would sync the disk on every tap.
+        if (OpenFailure f = exec("PRAGMA synchronous=NORMAL"); f != OpenFailure::None) return f;
         if (fresh) {
             if (OpenFailure f = exec(kSchema); f != OpenFailure::None) return f;
         }
