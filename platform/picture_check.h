@@ -1,7 +1,7 @@
 // Checks of PNG pictures off the main thread, for hosts that load many pictures by name but draw
 // few: loading then reads only the header, and a picture that would not decode is still
 // reported, a little later, under the name it was loaded by. The check reads the PNG's chunks
-// and inflates its data with zlib; no image library runs off the main thread.
+// and inflates its data with libdeflate; no image library runs off the main thread.
 #pragma once
 
 #include <string>

@@ -1,11 +1,12 @@
 // The PNG completeness check: chunk walk, CRCs, palette, inflated size and row filters.
 #include "platform/png_check.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace pf {
@@ -79,7 +80,7 @@ bool pngIsWhole(const unsigned char* data, std::size_t size, std::string* why) {
         if (length > size - at - 12) return fail(why, "a chunk runs past the end");
         const unsigned char* type = data + at + 4;
         const unsigned char* body = type + 4;
-        const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, uInt(length + 4));
+        const std::uint32_t crc = libdeflate_crc32(0, type, std::size_t(length) + 4);
         if (crc != be32(body + length)) return fail(why, "a chunk's checksum is wrong");
         if (!header && std::memcmp(type, "IHDR", 4) != 0) return fail(why, "no header first");
         if (std::memcmp(type, "IHDR", 4) == 0) {
@@ -109,35 +110,29 @@ bool pngIsWhole(const unsigned char* data, std::size_t size, std::string* why) {
 
     const std::size_t expected = expectedSize(width, height, depth, colour, adam7);
     const std::size_t row = rowBytes(width, depth, colour) + 1;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return fail(why, "cannot inflate");
-    z.next_in = idat.data();
-    z.avail_in = uInt(idat.size());
-    std::vector<unsigned char> out(64 * 1024);
-    std::size_t total = 0;
-    std::size_t nextRow = 0;  // where the next row's filter byte falls in the inflated data
-    int rc = Z_OK;
-    while (rc == Z_OK && total < expected) {
-        z.next_out = out.data();
-        z.avail_out = uInt(out.size());
-        rc = inflate(&z, Z_NO_FLUSH);
-        const std::size_t got = out.size() - z.avail_out;
-        // Each row starts with its filter type, 0 to 4 (checked where rows are one pass).
-        if (!adam7) {
-            const std::size_t stop = std::min(total + got, expected);
-            for (; nextRow < stop; nextRow += row) {
-                if (out[nextRow - total] > 4) {
-                    inflateEnd(&z);
-                    return fail(why, "a row with an unknown filter");
-                }
-            }
-        }
-        total += got;
-        if (got == 0 && rc == Z_OK) break;
+    // One decompressor and one buffer per thread, kept between pictures: a check is called for
+    // every picture a run loads.
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
+        inflater(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    thread_local std::vector<unsigned char> rows;
+    if (!inflater) return fail(why, "cannot inflate");
+    rows.resize(expected);
+    std::size_t got = 0;
+    const libdeflate_result rc = libdeflate_zlib_decompress(
+        inflater.get(), idat.data(), idat.size(), rows.data(), expected, &got);
+    // Data past the last row is left unread, as decoders do.
+    const bool inflated = rc == LIBDEFLATE_SUCCESS || rc == LIBDEFLATE_INSUFFICIENT_SPACE;
+    if (rc == LIBDEFLATE_INSUFFICIENT_SPACE) got = expected;
+    bool filtersKnown = true;
+    // Each row starts with its filter type, 0 to 4 (checked where rows are one pass).
+    if (inflated && !adam7) {
+        for (std::size_t at = 0; at < got; at += row) filtersKnown = filtersKnown && rows[at] <= 4;
     }
-    inflateEnd(&z);
-    if (rc != Z_OK && rc != Z_STREAM_END) return fail(why, "the image data does not inflate");
-    if (total < expected) return fail(why, "not enough image data");
+    // A very large picture does not keep its buffer for the rest of the run.
+    if (rows.capacity() > (std::size_t(16) << 20)) rows = {};
+    if (!inflated) return fail(why, "the image data does not inflate");
+    if (got < expected) return fail(why, "not enough image data");
+    if (!filtersKnown) return fail(why, "a row with an unknown filter");
     return true;
 }
 

@@ -1,10 +1,11 @@
-// A PNG writer over zlib: unfiltered rows at the fastest compression level.
+// A PNG writer over libdeflate: unfiltered rows at the fastest compression level.
 #include "platform/png_write.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,7 @@ void put32(std::vector<unsigned char>& out, std::uint32_t v) {
 void closeChunk(std::vector<unsigned char>& out, std::size_t start) {
     std::size_t length = out.size() - start - 8;
     for (int i = 0; i < 4; ++i) out[start + i] = static_cast<unsigned char>(length >> (24 - 8 * i));
-    uLong crc = crc32(0, out.data() + start + 4, uInt(length + 4));
-    put32(out, std::uint32_t(crc));
+    put32(out, libdeflate_crc32(0, out.data() + start + 4, length + 4));
 }
 
 std::size_t openChunk(std::vector<unsigned char>& out, const char* type) {
@@ -50,35 +50,30 @@ bool writeRgbaPng(const std::string& path, const unsigned char* pixels, int widt
     out.insert(out.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, not interlaced
     closeChunk(out, at);
 
-    z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) {
+    // Each row: its filter type (none), then its pixels.
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    std::vector<unsigned char> rows((rowBytes + 1) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        unsigned char* to = rows.data() + std::size_t(y) * (rowBytes + 1);
+        to[0] = 0;
+        std::memcpy(to + 1, pixels + std::size_t(y) * std::size_t(pitch), rowBytes);
+    }
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> deflater(
+        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+    if (!deflater) {
         *why = "deflate did not start";
         return false;
     }
-    std::size_t rowBytes = std::size_t(width) * 4;
     at = openChunk(out, "IDAT");
-    std::size_t dataStart = out.size();
-    out.resize(dataStart + deflateBound(&z, uLong((rowBytes + 1) * std::size_t(height))));
-    z.next_out = out.data() + dataStart;
-    z.avail_out = uInt(out.size() - dataStart);
-    static const unsigned char none = 0;
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y) {
-        // Each row: its filter type (none), then its pixels.
-        z.next_in = const_cast<Bytef*>(&none);
-        z.avail_in = 1;
-        ok = deflate(&z, Z_NO_FLUSH) == Z_OK;
-        z.next_in = const_cast<Bytef*>(pixels + std::size_t(y) * std::size_t(pitch));
-        z.avail_in = uInt(rowBytes);
-        ok = ok && deflate(&z, Z_NO_FLUSH) == Z_OK;
-    }
-    ok = ok && deflate(&z, Z_FINISH) == Z_STREAM_END;
-    out.resize(dataStart + z.total_out);
-    deflateEnd(&z);
-    if (!ok) {
+    const std::size_t dataStart = out.size();
+    out.resize(dataStart + libdeflate_zlib_compress_bound(deflater.get(), rows.size()));
+    const std::size_t packed = libdeflate_zlib_compress(
+        deflater.get(), rows.data(), rows.size(), out.data() + dataStart, out.size() - dataStart);
+    if (packed == 0) {
         *why = "deflate failed";
         return false;
     }
+    out.resize(dataStart + packed);
     closeChunk(out, at);
     closeChunk(out, openChunk(out, "IEND"));
 

@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +42,7 @@ std::size_t chunk(const std::vector<unsigned char>& p, const char* type) {
 // Rewrites a chunk's checksum after its body was changed.
 void fixCrc(std::vector<unsigned char>& p, std::size_t at) {
     const std::size_t len = std::size_t(p[at]) << 24 | p[at + 1] << 16 | p[at + 2] << 8 | p[at + 3];
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), &p[at + 4], uInt(len + 4));
+    const std::uint32_t crc = libdeflate_crc32(0, &p[at + 4], len + 4);
     for (int i = 0; i < 4; ++i)
         p[at + 8 + len + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
 }
@@ -63,12 +63,19 @@ std::vector<unsigned char> withRowFilter(const std::vector<unsigned char>& p, in
         at += len + 12;
     }
     std::vector<unsigned char> raw(std::size_t(w) * 4 * 4096);
-    uLongf rawSize = uLongf(raw.size());
-    EXPECT_EQ(uncompress(raw.data(), &rawSize, packed.data(), uLong(packed.size())), Z_OK);
+    std::size_t rawSize = 0;
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    EXPECT_EQ(libdeflate_zlib_decompress(inflater, packed.data(), packed.size(), raw.data(),
+                                         raw.size(), &rawSize),
+              LIBDEFLATE_SUCCESS);
+    libdeflate_free_decompressor(inflater);
     raw[std::size_t(row) * (w * 4 + 1)] = filter;
-    std::vector<unsigned char> body(compressBound(rawSize));
-    uLongf bodySize = uLongf(body.size());
-    EXPECT_EQ(compress(body.data(), &bodySize, raw.data(), rawSize), Z_OK);
+    libdeflate_compressor* deflater = libdeflate_alloc_compressor(6);
+    std::vector<unsigned char> body(libdeflate_zlib_compress_bound(deflater, rawSize));
+    const std::size_t bodySize =
+        libdeflate_zlib_compress(deflater, raw.data(), rawSize, body.data(), body.size());
+    libdeflate_free_compressor(deflater);
+    EXPECT_GT(bodySize, 0u);
 
     std::vector<unsigned char> out(p.begin(), p.begin() + std::ptrdiff_t(ihdr + 25));
     const unsigned char len[4] = {
