@@ -231,13 +231,71 @@ std::string Label::resolveFont(std::string_view font) {
     return file;
 }
 
+namespace {
+
+// White lines, each centred, on transparent white: blending keeps the edges white, only alpha
+// varies, so colour modulation later gives clean edges in any colour. Null when no line draws.
+SDL_Surface* drawLines(TTF_Font* ttf, const std::vector<std::string_view>& lines) {
+    std::vector<SDL_Surface*> drawn(lines.size(), nullptr);
+    int width = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        std::string line(lines[i]);
+        drawn[i] = TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!drawn[i]) {
+            pf::log("label \"%s\": %s", line.c_str(), TTF_GetError());
+            continue;
+        }
+        width = std::max(width, drawn[i]->w);
+    }
+    const int skip = std::max(1, TTF_FontLineSkip(ttf));
+    const int height = skip * int(lines.size() - 1) + std::max(1, TTF_FontHeight(ttf));
+    SDL_Surface* surface = nullptr;
+    if (width > 0) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    }
+    if (surface) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!drawn[i]) continue;
+            SDL_SetSurfaceBlendMode(drawn[i], SDL_BLENDMODE_BLEND);
+            SDL_Rect at{(width - drawn[i]->w) / 2, skip * int(i), drawn[i]->w, drawn[i]->h};
+            SDL_BlitSurface(drawn[i], nullptr, surface, &at);
+        }
+    }
+    for (SDL_Surface* d : drawn) {
+        if (d) SDL_FreeSurface(d);
+    }
+    return surface;
+}
+
+// The size drawLines gives, measured without drawing; 0 × 0 when no line would draw.
+Size measureLines(TTF_Font* ttf, const std::vector<std::string_view>& lines) {
+    int width = 0;
+    for (std::string_view l : lines) {
+        if (l.empty()) continue;
+        std::string line(l);
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(ttf, line.c_str(), &w, &h) != 0) {
+            pf::log("label \"%s\": %s", line.c_str(), TTF_GetError());
+            continue;
+        }
+        width = std::max(width, w);
+    }
+    if (width == 0) return Size();
+    const int skip = std::max(1, TTF_FontLineSkip(ttf));
+    const int height = skip * int(lines.size() - 1) + std::max(1, TTF_FontHeight(ttf));
+    return Size(float(width), float(height));
+}
+
+}  // namespace
+
 Texture* Label::renderText(std::string_view text, std::string_view font, float size) {
-    auto finish = [](SDL_Surface* surface) {
-        Texture* t = Texture::createWithSurface(surface, std::string());
+    auto finish = [](Texture* t) {
         t->setPointsPerPixel(1 / kPixelsPerPoint);
         return t;
     };
-    if (text.empty()) return finish(nullptr);
+    if (text.empty()) return finish(Texture::createWithSurface(nullptr, std::string()));
     ++rendered;
     int pixels = std::max(1, int(std::lround(size * kPixelsPerPoint)));
     auto& cached = fonts().texts.textures;
@@ -246,47 +304,26 @@ Texture* Label::renderText(std::string_view text, std::string_view font, float s
         return it->second;
     }
     std::string file = resolveFont(font);
-    if (file.empty()) return finish(nullptr);
-    TTF_Font* ttf = openFont(file, pixels, font.empty() ? std::string_view(file) : font);
-    if (!ttf) return finish(nullptr);
+    if (file.empty()) return finish(Texture::createWithSurface(nullptr, std::string()));
+    const std::string_view shownName = font.empty() ? std::string_view(file) : font;
+    TTF_Font* ttf = openFont(file, pixels, shownName);
+    if (!ttf) return finish(Texture::createWithSurface(nullptr, std::string()));
 
-    std::vector<std::string_view> lines = splitLines(text);
-    std::vector<SDL_Surface*> rendered(lines.size(), nullptr);
-    int width = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        std::string line(lines[i]);
-        rendered[i] = TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!rendered[i]) {
-            pf::log("label \"%s\": %s", line.c_str(), TTF_GetError());
-            continue;
-        }
-        width = std::max(width, rendered[i]->w);
+    Texture* t = nullptr;
+    if (TextureCache::get().decodesWhenDrawn()) {
+        // Hosts that draw only when asked measure now and draw the glyphs if a frame shows them.
+        const Size measured = measureLines(ttf, splitLines(text));
+        t = Texture::createDrawnLater(
+            int(measured.width), int(measured.height), std::string(),
+            [file, pixels, name = std::string(shownName), text = std::string(text)] {
+                TTF_Font* f = openFont(file, pixels, name);
+                return f ? drawLines(f, splitLines(text)) : nullptr;
+            });
+    } else {
+        t = Texture::createWithSurface(drawLines(ttf, splitLines(text)), std::string());
     }
-    int skip = std::max(1, TTF_FontLineSkip(ttf));
-    int lineHeight = std::max(1, TTF_FontHeight(ttf));
-    int height = skip * int(lines.size() - 1) + lineHeight;
-    SDL_Surface* surface = nullptr;
-    if (width > 0) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    }
-    if (surface) {
-        // Transparent white under white glyphs: blending keeps the edges white, only alpha
-        // varies, so colour modulation later gives clean edges in any colour.
-        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (!rendered[i]) continue;
-            SDL_SetSurfaceBlendMode(rendered[i], SDL_BLENDMODE_BLEND);
-            SDL_Rect at{(width - rendered[i]->w) / 2, skip * int(i), rendered[i]->w,
-                        rendered[i]->h};
-            SDL_BlitSurface(rendered[i], nullptr, surface, &at);
-        }
-    }
-    for (SDL_Surface* s : rendered) {
-        if (s) SDL_FreeSurface(s);
-    }
-    Texture* t = finish(surface);
-    if (surface) fonts().texts.add({std::string(font), pixels, std::string(text)}, t);
+    finish(t);
+    if (!t->empty()) fonts().texts.add({std::string(font), pixels, std::string(text)}, t);
     return t;
 }
 

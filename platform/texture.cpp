@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "platform/assets.h"
 #include "platform/image_header.h"
 #include "platform/log.h"
@@ -61,8 +63,34 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, std::string name) {
     return t;
 }
 
+Texture* Texture::createDrawnLater(int width, int height, std::string name,
+                                   std::function<SDL_Surface*()> make) {
+    auto* t = new Texture();
+    t->name_ = std::move(name);
+    t->width_ = std::max(0, width);
+    t->height_ = std::max(0, height);
+    t->make_ = std::move(make);
+    t->madeLater_ = true;
+    t->autorelease();
+    return t;
+}
+
 SDL_Surface* Texture::pixels() {
     if (surface_ || empty()) return surface_;
+    if (make_ || madeLater_) {
+        // Made once: a failure draws nothing, and is not retried on every frame.
+        if (!make_) return nullptr;
+        auto make = std::move(make_);
+        make_ = nullptr;
+        surface_ = make();
+        if (surface_ && (surface_->w != width_ || surface_->h != height_ ||
+                         surface_->format->format != SDL_PIXELFORMAT_RGBA32)) {
+            pf::log("picture %s: drawn at another size or format", name_.c_str());
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+        }
+        return surface_;
+    }
     std::string why;
     surface_ = sourceFile_.empty() ? nullptr : decodeFile(sourceFile_, &why);
     if (!surface_) {

@@ -47,6 +47,10 @@ class Texture : public Ref {
     std::uint64_t serial() const { return serial_; }
     // The file the pixels can be decoded from again; empty for pictures made in memory.
     void setSourceFile(std::string path) { sourceFile_ = std::move(path); }
+    // A texture of a known size whose pixels are made when first asked for (pixels(), drawing)
+    // by `make`, which returns an RGBA surface of that size or null. Main thread only.
+    static Texture* createDrawnLater(int width, int height, std::string name,
+                                     std::function<SDL_Surface*()> make);
     // Design points per texture pixel (labels render at a finer scale).
     float pointsPerPixel() const { return pointsPerPixel_; }
     void setPointsPerPixel(float p) { pointsPerPixel_ = p; }
@@ -66,6 +70,8 @@ class Texture : public Ref {
     std::uint64_t serial_ = 0;
     std::string name_;
     std::string sourceFile_;
+    std::function<SDL_Surface*()> make_;  // for textures drawn later, until it has run
+    bool madeLater_ = false;
     int width_ = 0, height_ = 0;
     float pointsPerPixel_ = 1;
 };

@@ -1,6 +1,7 @@
 // Labels: system fonts with Japanese glyphs, line breaks, text textures for frame animations.
 #include <SDL_ttf.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "draw_fixture.h"
@@ -129,6 +130,32 @@ TEST_F(DrawTest, TextTextureCutsIntoFrames) {
     s->setDisplayFrame(t, pf::Rect(0, 0, 30, float(t->height())));
     EXPECT_EQ(s->getTexture(), t);
     EXPECT_EQ(s->getContentSize(), Size(15, float(t->height()) / 2));
+}
+
+// Hosts that draw only when asked measure a label at once and draw its glyphs when a frame shows
+// it: the size and the pixels are those of a label drawn at once.
+TEST_F(DrawTest, LabelsDrawnLaterMatchLabelsDrawnAtOnce) {
+    for (const char* text : {"日本語の表示", "日本語の表示\n二行目", "一\n\n三行目の長い行", "A"}) {
+        SCOPED_TRACE(text);
+        Label::forgetRenderedTexts();
+        pf::RefPtr<pf::Texture> now = Label::create(text, "arial", 20)->getTexture();
+        ASSERT_NE(now->surface(), nullptr);
+        Label::forgetRenderedTexts();
+        pf::TextureCache::get().setDecodesWhenDrawn(true);
+        pf::RefPtr<pf::Texture> later = Label::create(text, "arial", 20)->getTexture();
+        pf::TextureCache::get().setDecodesWhenDrawn(false);
+        EXPECT_EQ(later->surface(), nullptr);
+        EXPECT_EQ(later->size(), now->size());
+        SDL_Surface* drawn = later->pixels();
+        ASSERT_NE(drawn, nullptr);
+        ASSERT_EQ(drawn->h, now->surface()->h);
+        for (int y = 0; y < drawn->h; ++y) {
+            const auto* a = static_cast<const unsigned char*>(drawn->pixels) + y * drawn->pitch;
+            const auto* b = static_cast<const unsigned char*>(now->surface()->pixels) +
+                            y * now->surface()->pitch;
+            ASSERT_EQ(std::memcmp(a, b, std::size_t(drawn->w) * 4), 0) << "row " << y;
+        }
+    }
 }
 
 }  // namespace
