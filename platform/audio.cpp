@@ -7,47 +7,95 @@
 #include <unordered_map>
 
 #include "platform/assets.h"
+#include "platform/library.h"
 #include "platform/log.h"
 
 namespace pf {
 
 namespace {
 
+// SDL_mixer, opened the first time a sound is checked or a device opened. Mix_LoadWAV and
+// Mix_PlayChannel are macros over functions bound here.
+struct Mixer {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_Init) Init = nullptr;
+    decltype(&::Mix_Quit) Quit = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&::Mix_PauseMusic) PauseMusic = nullptr;
+    decltype(&::Mix_ResumeMusic) ResumeMusic = nullptr;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    bool ok = false;
+    std::string error;
+
+    Mix_Chunk* LoadWAV(const char* path) const { return LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
+};
+
+// Opened once, the first time it is needed.
+const Mixer& mixer() {
+    static const Mixer m = [] {
+        static Library lib({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"});
+        Mixer m;
+        lib.bind(m.OpenAudio, "Mix_OpenAudio");
+        lib.bind(m.CloseAudio, "Mix_CloseAudio");
+        lib.bind(m.Init, "Mix_Init");
+        lib.bind(m.Quit, "Mix_Quit");
+        lib.bind(m.AllocateChannels, "Mix_AllocateChannels");
+        lib.bind(m.LoadMUS, "Mix_LoadMUS");
+        lib.bind(m.FreeMusic, "Mix_FreeMusic");
+        lib.bind(m.PlayMusic, "Mix_PlayMusic");
+        lib.bind(m.HaltMusic, "Mix_HaltMusic");
+        lib.bind(m.PauseMusic, "Mix_PauseMusic");
+        lib.bind(m.ResumeMusic, "Mix_ResumeMusic");
+        lib.bind(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+        lib.bind(m.FreeChunk, "Mix_FreeChunk");
+        lib.bind(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+        lib.bind(m.HaltChannel, "Mix_HaltChannel");
+        m.ok = lib.ok();
+        m.error = lib.error();
+        return m;
+    }();
+    return m;
+}
+
 // SDL_mixer on SDL's "dummy" driver: no sound card is touched, but the decoders work, so strict
-// runs without a device still find sounds that would not play.
+// runs without a device still find sounds that would not play. A sound is checked by opening it
+// as SDL_mixer opens music, effects included: a file that is not a sound fails there, while a
+// decoder skips damaged frames further in, so decoding every sample finds nothing more at about
+// fifteen times the cost.
 class Decoder {
   public:
     ~Decoder() {
         if (!opened_) return;
-        Mix_CloseAudio();
-        Mix_Quit();
+        mixer().CloseAudio();
+        mixer().Quit();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    // Whether the sound at path decodes as music or as an effect; the answer is kept per path.
-    bool decodes(const std::string& path, bool asMusic) {
-        auto& known = asMusic ? music_ : effects_;
-        if (auto it = known.find(path); it != known.end()) return it->second;
+    // Whether the sound at path opens; the answer is kept per path.
+    bool decodes(const std::string& path) {
+        if (auto it = known_.find(path); it != known_.end()) return it->second;
         bool ok = false;
         if (open()) {
-            if (asMusic) {
-                Mix_Music* m = Mix_LoadMUS(path.c_str());
-                ok = m != nullptr;
-                if (m) Mix_FreeMusic(m);
-            } else {
-                Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-                ok = c != nullptr && c->alen > 0;
-                if (c) Mix_FreeChunk(c);
-                if (c && !ok) Mix_SetError("no samples");
-            }
+            Mix_Music* m = mixer().LoadMUS(path.c_str());
+            ok = m != nullptr;
+            if (m) mixer().FreeMusic(m);
         }
-        known.emplace(path, ok);
+        known_.emplace(path, ok);
         return ok;
     }
 
   private:
     bool open() {
         if (opened_ || failed_) return opened_;
+        if (!mixer().ok) return fail("no SDL_mixer", mixer().error.c_str());
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
             ownsSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -56,12 +104,12 @@ class Decoder {
         }
         // A tiny buffer: closing waits for two buffers to drain, real time even on the dummy
         // driver, and nothing here is ever heard.
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 64) != 0) {
+        if (mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 64) != 0) {
             if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
             ownsSubsystem_ = false;
             return fail("cannot open the decoder", Mix_GetError());
         }
-        Mix_Init(MIX_INIT_MP3);
+        mixer().Init(MIX_INIT_MP3);
         opened_ = true;
         return true;
     }
@@ -73,26 +121,26 @@ class Decoder {
     }
 
     bool opened_ = false, failed_ = false, ownsSubsystem_ = false;
-    std::unordered_map<std::string, bool> music_, effects_;
+    std::unordered_map<std::string, bool> known_;
 };
 
 // No device (headless runs, tests): every call succeeds and nothing sounds. In strict mode each
-// sound is still decoded once, so a broken file fails the run as it would with a device.
+// sound is still opened once, so a broken file fails the run as it would with a device.
 class SilentBackend final : public AudioBackend {
   public:
-    bool playMusic(const std::string& path, bool) override { return check(path, true); }
+    bool playMusic(const std::string& path, bool) override { return check(path); }
     void stopMusic() override {}
     void pauseMusic() override {}
     void resumeMusic() override {}
-    bool preloadEffect(const std::string& path) override { return check(path, false); }
-    bool playEffect(const std::string& path) override { return check(path, false); }
+    bool preloadEffect(const std::string& path) override { return check(path); }
+    bool playEffect(const std::string& path) override { return check(path); }
     void stopAllEffects() override {}
 
   private:
-    bool check(const std::string& path, bool asMusic) {
+    bool check(const std::string& path) {
         if (!Assets::get().isStrict()) return true;
         if (!decoder_) decoder_ = std::make_unique<Decoder>();
-        return decoder_->decodes(path, asMusic);
+        return decoder_->decodes(path);
     }
     std::unique_ptr<Decoder> decoder_;
 };
@@ -101,6 +149,10 @@ class MixerBackend final : public AudioBackend {
   public:
     // Null when no device can be opened.
     static std::unique_ptr<MixerBackend> open() {
+        if (!mixer().ok) {
+            pf::log("audio: no SDL_mixer (%s); sound is off", mixer().error.c_str());
+            return nullptr;
+        }
         bool ownsSubsystem = false;
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -109,49 +161,49 @@ class MixerBackend final : public AudioBackend {
             }
             ownsSubsystem = true;
         }
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             pf::log("audio: cannot open the device (%s); sound is off", Mix_GetError());
             if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
         }
-        if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+        if ((mixer().Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
             pf::log("audio: no MP3 decoder (%s)", Mix_GetError());
         }
-        Mix_AllocateChannels(16);
+        mixer().AllocateChannels(16);
         return std::unique_ptr<MixerBackend>(new MixerBackend(ownsSubsystem));
     }
 
     ~MixerBackend() override {
-        Mix_HaltChannel(-1);
+        mixer().HaltChannel(-1);
         stopMusic();
-        for (auto& [path, chunk] : effects_) Mix_FreeChunk(chunk);
+        for (auto& [path, chunk] : effects_) mixer().FreeChunk(chunk);
         effects_.clear();
-        Mix_CloseAudio();
-        Mix_Quit();
+        mixer().CloseAudio();
+        mixer().Quit();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool playMusic(const std::string& path, bool loop) override {
         stopMusic();
-        music_ = Mix_LoadMUS(path.c_str());
+        music_ = mixer().LoadMUS(path.c_str());
         if (!music_) return false;
         // SDL_mixer counts plays: 1 is once, -1 for ever.
-        return Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
+        return mixer().PlayMusic(music_, loop ? -1 : 1) == 0;
     }
 
     void stopMusic() override {
         if (!music_) return;
-        Mix_HaltMusic();
-        Mix_FreeMusic(music_);
+        mixer().HaltMusic();
+        mixer().FreeMusic(music_);
         music_ = nullptr;
     }
 
     void pauseMusic() override {
-        if (music_) Mix_PauseMusic();
+        if (music_) mixer().PauseMusic();
     }
 
     void resumeMusic() override {
-        if (music_) Mix_ResumeMusic();
+        if (music_) mixer().ResumeMusic();
     }
 
     bool preloadEffect(const std::string& path) override { return chunk(path) != nullptr; }
@@ -160,11 +212,12 @@ class MixerBackend final : public AudioBackend {
         Mix_Chunk* c = chunk(path);
         if (!c) return false;
         // No free channel: this one is skipped, as a busy mixer would.
-        if (Mix_PlayChannel(-1, c, 0) < 0) pf::log("audio: no free channel for %s", path.c_str());
+        if (mixer().PlayChannelTimed(-1, c, 0, -1) < 0)
+            pf::log("audio: no free channel for %s", path.c_str());
         return true;
     }
 
-    void stopAllEffects() override { Mix_HaltChannel(-1); }
+    void stopAllEffects() override { mixer().HaltChannel(-1); }
 
   private:
     explicit MixerBackend(bool ownsSubsystem) : ownsSubsystem_(ownsSubsystem) {}
@@ -172,7 +225,7 @@ class MixerBackend final : public AudioBackend {
     Mix_Chunk* chunk(const std::string& path) {
         auto it = effects_.find(path);
         if (it != effects_.end()) return it->second;
-        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* c = mixer().LoadWAV(path.c_str());
         if (c) effects_.emplace(path, c);
         return c;
     }

@@ -12,12 +12,61 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/library.h"
 #include "platform/log.h"
 #include "platform/ref.h"
 
 namespace pf {
 
 namespace {
+
+// libcurl, opened by the worker before its first request, so a run that fetches nothing never
+// maps it and one that does is not held up at start.
+struct Curl {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+    bool ok = false;
+    std::string error;
+};
+
+// Opened and initialised once, by whichever thread first needs it.
+const Curl& curl() {
+    static const Curl c = [] {
+        static Library lib({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"});
+        Curl c;
+        lib.bind(c.global_init, "curl_global_init");
+        lib.bind(c.easy_init, "curl_easy_init");
+        lib.bind(c.easy_cleanup, "curl_easy_cleanup");
+        lib.bind(c.easy_setopt, "curl_easy_setopt");
+        lib.bind(c.easy_getinfo, "curl_easy_getinfo");
+        lib.bind(c.easy_strerror, "curl_easy_strerror");
+        lib.bind(c.multi_init, "curl_multi_init");
+        lib.bind(c.multi_cleanup, "curl_multi_cleanup");
+        lib.bind(c.multi_add_handle, "curl_multi_add_handle");
+        lib.bind(c.multi_remove_handle, "curl_multi_remove_handle");
+        lib.bind(c.multi_perform, "curl_multi_perform");
+        lib.bind(c.multi_poll, "curl_multi_poll");
+        lib.bind(c.multi_info_read, "curl_multi_info_read");
+        lib.bind(c.multi_wakeup, "curl_multi_wakeup");
+        c.ok = lib.ok() && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        c.error = lib.ok() ? std::string("libcurl did not start") : lib.error();
+        if (c.ok) c.error.clear();
+        return c;
+    }();
+    return c;
+}
 
 // What the worker sees of a request: never the target or the handler, which belong to the
 // main thread (a handler may hold references that must not be dropped on the worker).
@@ -68,25 +117,25 @@ struct Transfer {
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curl().easy_cleanup(easy);
     }
 
     bool setUp() {
-        easy = curl_easy_init();
+        easy = curl().easy_init();
         if (!easy) return false;
-        curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, HttpClient::kConnectTimeoutSeconds);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT, HttpClient::kTimeoutSeconds);
+        curl().easy_setopt(easy, CURLOPT_URL, job.url.c_str());
+        curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, HttpClient::kConnectTimeoutSeconds);
+        curl().easy_setopt(easy, CURLOPT_TIMEOUT, HttpClient::kTimeoutSeconds);
         // Refuses an announced oversized body before reading it; writeBody catches the rest.
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(HttpClient::kMaxBody));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errors);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+        curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(HttpClient::kMaxBody));
+        curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+        curl().easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errors);
+        curl().easy_setopt(easy, CURLOPT_PRIVATE, this);
         return true;
     }
 
@@ -94,7 +143,7 @@ struct Transfer {
         Finished out{job.id, false, {}};
         HttpResponse& r = out.response;
         r.url = job.url;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.code);
+        curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.code);
         if (rc == CURLE_OK) {
             out.transferred = true;
             r.succeeded = r.code >= 200 && r.code < 300;
@@ -103,7 +152,7 @@ struct Transfer {
         } else if (body.overLimit || rc == CURLE_FILESIZE_EXCEEDED) {
             r.error = "body over limit";
         } else {
-            r.error = errors[0] ? errors : curl_easy_strerror(rc);
+            r.error = errors[0] ? errors : curl().easy_strerror(rc);
         }
         return out;
     }
@@ -130,17 +179,24 @@ struct HttpClient::Impl {
     std::vector<Finished> finished;
     std::size_t running = 0;
     bool stop = false;
-    CURLM* multi = nullptr;  // the worker's; curl_multi_wakeup may be called from any thread
+    // The worker's, made by it; set under mutex, where others may wake it (curl_multi_wakeup may
+    // be called from any thread).
+    CURLM* multi = nullptr;
+    std::string noMulti;  // why there is none, once the worker tried
     std::thread worker;
 
     void start() {
-        static std::once_flag curlInit;
-        std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi = curl_multi_init();
         worker = std::thread([this] { run(); });
     }
 
     void run() {
+        {
+            // Opening libcurl takes a while: here it holds up no one.
+            CURLM* m = curl().ok ? curl().multi_init() : nullptr;
+            std::lock_guard lock(mutex);
+            multi = m;
+            if (!multi) noMulti = curl().ok ? "cannot start the request" : curl().error;
+        }
         std::vector<std::unique_ptr<Transfer>> active;
         for (;;) {
             std::deque<Job> jobs;
@@ -153,10 +209,10 @@ struct HttpClient::Impl {
             }
             for (Job& job : jobs) {
                 auto t = std::make_unique<Transfer>(std::move(job));
-                if (!multi || !t->setUp() || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+                if (!multi || !t->setUp() || curl().multi_add_handle(multi, t->easy) != CURLM_OK) {
                     Finished f{t->job.id, false, {}};
                     f.response.url = t->job.url;
-                    f.response.error = "cannot start the request";
+                    f.response.error = multi ? "cannot start the request" : noMulti;
                     complete(std::move(f));
                     continue;
                 }
@@ -164,13 +220,13 @@ struct HttpClient::Impl {
             }
             if (active.empty()) continue;
             int still = 0;
-            curl_multi_perform(multi, &still);
+            curl().multi_perform(multi, &still);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* msg = curl().multi_info_read(multi, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 CURL* easy = msg->easy_handle;
                 CURLcode rc = msg->data.result;
-                curl_multi_remove_handle(multi, easy);
+                curl().multi_remove_handle(multi, easy);
                 auto it = std::find_if(active.begin(), active.end(),
                                        [easy](const auto& t) { return t->easy == easy; });
                 if (it == active.end()) continue;
@@ -179,10 +235,10 @@ struct HttpClient::Impl {
             }
             // Sleeps until a socket is ready, a timeout of curl's is due, or get()/shutdown()
             // wakes it.
-            if (!active.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            if (!active.empty()) curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         // Shutting down: whatever is still running is cut short and its handler dropped.
-        for (auto& t : active) curl_multi_remove_handle(multi, t->easy);
+        for (auto& t : active) curl().multi_remove_handle(multi, t->easy);
     }
 
     void complete(Finished f) {
@@ -194,7 +250,7 @@ struct HttpClient::Impl {
 
     void wakeWorker() {
         wake.notify_one();
-        if (multi) curl_multi_wakeup(multi);
+        if (multi) curl().multi_wakeup(multi);
     }
 
     std::size_t inFlightLocked() const { return queue.size() + running; }
@@ -268,9 +324,12 @@ void HttpClient::shutdown() {
             impl.stop = true;
             impl.queue.clear();
         }
-        impl.wakeWorker();
+        {
+            std::lock_guard lock(impl.mutex);
+            impl.wakeWorker();
+        }
         impl.worker.join();
-        curl_multi_cleanup(impl.multi);
+        if (impl.multi) curl().multi_cleanup(impl.multi);
         impl.multi = nullptr;
     }
     {

@@ -1,0 +1,34 @@
+// Shared libraries opened when first needed instead of at start: a run that plays no sound or
+// fetches nothing never maps them, nor the dozens of libraries they bring with them.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+namespace pf {
+
+// A library opened by the first of its file names that loads, kept open for the rest of the
+// process, and the functions taken from it. Any thread may use one; it is not copied.
+class Library {
+  public:
+    // Opens at once; ok() tells whether it did and whether every bind() so far found its name.
+    explicit Library(std::initializer_list<const char*> names);
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    // Points fn at the function called name; on failure leaves it null and ok() false.
+    template <class F>
+    void bind(F*& fn, const char* name) {
+        fn = reinterpret_cast<F*>(function(name));
+    }
+    bool ok() const { return error_.empty(); }
+    // Why the library or one of its functions is missing; empty when ok().
+    const std::string& error() const { return error_; }
+
+  private:
+    void* function(const char* name);
+    void* handle_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace pf
