@@ -20,8 +20,7 @@ namespace pf {
 
 namespace {
 
-// libcurl, opened by the worker before its first request, so a run that fetches nothing never
-// maps it and one that does is not held up at start.
+// libcurl, opened before the first request, so a run that fetches nothing never maps it.
 struct Curl {
     decltype(&::curl_global_init) global_init = nullptr;
     decltype(&::curl_easy_init) easy_init = nullptr;
@@ -41,7 +40,7 @@ struct Curl {
     std::string error;
 };
 
-// Opened and initialised once, by whichever thread first needs it.
+// Opened and initialised once, on the main thread.
 const Curl& curl() {
     static const Curl c = [] {
         static Library lib({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"});
@@ -179,24 +178,19 @@ struct HttpClient::Impl {
     std::vector<Finished> finished;
     std::size_t running = 0;
     bool stop = false;
-    // The worker's, made by it; set under mutex, where others may wake it (curl_multi_wakeup may
-    // be called from any thread).
-    CURLM* multi = nullptr;
-    std::string noMulti;  // why there is none, once the worker tried
+    CURLM* multi = nullptr;  // the worker's; curl_multi_wakeup may be called from any thread
+    std::string noMulti;     // why there is none
     std::thread worker;
 
+    // On the main thread: libcurl's start-up keeps per-thread state that only the main thread
+    // frees at exit.
     void start() {
+        multi = curl().ok ? curl().multi_init() : nullptr;
+        if (!multi) noMulti = curl().ok ? "cannot start the request" : curl().error;
         worker = std::thread([this] { run(); });
     }
 
     void run() {
-        {
-            // Opening libcurl takes a while: here it holds up no one.
-            CURLM* m = curl().ok ? curl().multi_init() : nullptr;
-            std::lock_guard lock(mutex);
-            multi = m;
-            if (!multi) noMulti = curl().ok ? "cannot start the request" : curl().error;
-        }
         std::vector<std::unique_ptr<Transfer>> active;
         for (;;) {
             std::deque<Job> jobs;
@@ -324,10 +318,7 @@ void HttpClient::shutdown() {
             impl.stop = true;
             impl.queue.clear();
         }
-        {
-            std::lock_guard lock(impl.mutex);
-            impl.wakeWorker();
-        }
+        impl.wakeWorker();
         impl.worker.join();
         if (impl.multi) curl().multi_cleanup(impl.multi);
         impl.multi = nullptr;
