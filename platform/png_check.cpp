@@ -1,10 +1,12 @@
-// The PNG completeness check: chunk walk, CRCs, palette, inflated size and row filters.
+// PNGs without an image library: the completeness check (chunk walk, CRCs, palette, inflated
+// size and row filters) and a decoder for the plain eight-bit truecolour kind.
 #include "platform/png_check.h"
 
 #include <libdeflate.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -67,13 +69,20 @@ std::size_t expectedSize(std::uint32_t w, std::uint32_t h, int depth, int colour
 
 }  // namespace
 
-bool pngIsWhole(const unsigned char* data, std::size_t size, std::string* why) {
-    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return fail(why, "not a PNG");
-    std::size_t at = 8;
+namespace {
+
+// What the chunks of a PNG say, and its image data still compressed.
+struct Chunks {
     std::uint32_t width = 0, height = 0;
     int depth = 0, colour = 0;
-    bool adam7 = false, header = false, palette = false, image = false, end = false;
+    bool adam7 = false, transparency = false;
     std::vector<unsigned char> idat;
+};
+
+bool readChunks(const unsigned char* data, std::size_t size, Chunks* c, std::string* why) {
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return fail(why, "not a PNG");
+    std::size_t at = 8;
+    bool header = false, palette = false, image = false, end = false;
     while (!end) {
         if (size - at < 12) return fail(why, "cut short");
         const std::uint32_t length = be32(data + at);
@@ -85,19 +94,23 @@ bool pngIsWhole(const unsigned char* data, std::size_t size, std::string* why) {
         if (!header && std::memcmp(type, "IHDR", 4) != 0) return fail(why, "no header first");
         if (std::memcmp(type, "IHDR", 4) == 0) {
             if (header || length != 13) return fail(why, "a bad header");
-            width = be32(body);
-            height = be32(body + 4);
-            depth = body[8];
-            colour = body[9];
-            adam7 = body[12] == 1;
+            c->width = be32(body);
+            c->height = be32(body + 4);
+            c->depth = body[8];
+            c->colour = body[9];
+            c->adam7 = body[12] == 1;
             if (body[10] != 0 || body[11] != 0 || body[12] > 1) return fail(why, "a bad header");
-            if (!rowBytes(width, depth, colour)) return fail(why, "a bad header");
+            if (!rowBytes(c->width, c->depth, c->colour)) return fail(why, "a bad header");
             header = true;
         } else if (std::memcmp(type, "PLTE", 4) == 0) {
             palette = true;
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            c->transparency = true;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            if (colour == 3 && !palette) return fail(why, "a palette picture without a palette");
-            idat.insert(idat.end(), body, body + length);
+            if (c->colour == 3 && !palette) {
+                return fail(why, "a palette picture without a palette");
+            }
+            c->idat.insert(c->idat.end(), body, body + length);
             image = true;
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             end = true;
@@ -107,32 +120,118 @@ bool pngIsWhole(const unsigned char* data, std::size_t size, std::string* why) {
         at += std::size_t(length) + 12;
     }
     if (!image) return fail(why, "no image data");
+    return true;
+}
 
-    const std::size_t expected = expectedSize(width, height, depth, colour, adam7);
-    const std::size_t row = rowBytes(width, depth, colour) + 1;
+// The image data inflated into rows, each after its filter type; the buffer is the calling
+// thread's and is reused by its next call.
+bool inflateRows(const Chunks& c, std::vector<unsigned char>** rowsOut, std::string* why) {
+    const std::size_t expected = expectedSize(c.width, c.height, c.depth, c.colour, c.adam7);
+    const std::size_t row = rowBytes(c.width, c.depth, c.colour) + 1;
     // One decompressor and one buffer per thread, kept between pictures: a check is called for
     // every picture a run loads.
     thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
         inflater(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     thread_local std::vector<unsigned char> rows;
+    // A very large picture does not keep its buffer for the rest of the run.
+    if (rows.capacity() > (std::size_t(16) << 20)) rows = {};
     if (!inflater) return fail(why, "cannot inflate");
     rows.resize(expected);
     std::size_t got = 0;
     const libdeflate_result rc = libdeflate_zlib_decompress(
-        inflater.get(), idat.data(), idat.size(), rows.data(), expected, &got);
+        inflater.get(), c.idat.data(), c.idat.size(), rows.data(), expected, &got);
     // Data past the last row is left unread, as decoders do.
-    const bool inflated = rc == LIBDEFLATE_SUCCESS || rc == LIBDEFLATE_INSUFFICIENT_SPACE;
     if (rc == LIBDEFLATE_INSUFFICIENT_SPACE) got = expected;
-    bool filtersKnown = true;
-    // Each row starts with its filter type, 0 to 4 (checked where rows are one pass).
-    if (inflated && !adam7) {
-        for (std::size_t at = 0; at < got; at += row) filtersKnown = filtersKnown && rows[at] <= 4;
+    if (rc != LIBDEFLATE_SUCCESS && rc != LIBDEFLATE_INSUFFICIENT_SPACE) {
+        return fail(why, "the image data does not inflate");
     }
-    // A very large picture does not keep its buffer for the rest of the run.
-    if (rows.capacity() > (std::size_t(16) << 20)) rows = {};
-    if (!inflated) return fail(why, "the image data does not inflate");
     if (got < expected) return fail(why, "not enough image data");
-    if (!filtersKnown) return fail(why, "a row with an unknown filter");
+    // Each row starts with its filter type, 0 to 4 (checked where rows are one pass).
+    if (!c.adam7) {
+        for (std::size_t at = 0; at < got; at += row) {
+            if (rows[at] > 4) return fail(why, "a row with an unknown filter");
+        }
+    }
+    *rowsOut = &rows;
+    return true;
+}
+
+std::uint8_t paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return std::uint8_t(a);
+    return std::uint8_t(pb <= pc ? b : c);
+}
+
+// Undoes one row's filter in place; prior is the row above, already undone (zeros for the first).
+void unfilter(unsigned char type, unsigned char* x, const unsigned char* prior, std::size_t n,
+              std::size_t bpp) {
+    switch (type) {
+        case 1:
+            for (std::size_t i = bpp; i < n; ++i) x[i] = std::uint8_t(x[i] + x[i - bpp]);
+            break;
+        case 2:
+            for (std::size_t i = 0; i < n; ++i) x[i] = std::uint8_t(x[i] + prior[i]);
+            break;
+        case 3:
+            for (std::size_t i = 0; i < n; ++i) {
+                const int left = i >= bpp ? x[i - bpp] : 0;
+                x[i] = std::uint8_t(x[i] + ((left + prior[i]) >> 1));
+            }
+            break;
+        case 4:
+            for (std::size_t i = 0; i < n; ++i) {
+                const int left = i >= bpp ? x[i - bpp] : 0;
+                const int upLeft = i >= bpp ? prior[i - bpp] : 0;
+                x[i] = std::uint8_t(x[i] + paeth(left, prior[i], upLeft));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool pngIsWhole(const unsigned char* data, std::size_t size, std::string* why) {
+    Chunks c;
+    std::vector<unsigned char>* rows = nullptr;
+    return readChunks(data, size, &c, why) && inflateRows(c, &rows, why);
+}
+
+bool pngDecodeSimple(const unsigned char* data, std::size_t size, int* width, int* height,
+                     std::vector<unsigned char>* rgba) {
+    Chunks c;
+    std::string why;
+    if (!readChunks(data, size, &c, &why)) return false;
+    // Eight-bit truecolour, with or without alpha, not interlaced, no colour key.
+    if (c.depth != 8 || (c.colour != 2 && c.colour != 6) || c.adam7 || c.transparency) {
+        return false;
+    }
+    std::vector<unsigned char>* rows = nullptr;
+    if (!inflateRows(c, &rows, &why)) return false;
+    const std::size_t bpp = c.colour == 6 ? 4 : 3;
+    const std::size_t w = c.width, h = c.height, n = w * bpp;
+    rgba->resize(w * h * 4);
+    std::vector<unsigned char> zeros(n, 0);
+    for (std::size_t y = 0; y < h; ++y) {
+        unsigned char* line = rows->data() + y * (n + 1);
+        const unsigned char* prior = y ? rows->data() + (y - 1) * (n + 1) + 1 : zeros.data();
+        unfilter(line[0], line + 1, prior, n, bpp);
+        unsigned char* out = rgba->data() + y * w * 4;
+        if (bpp == 4) {
+            std::memcpy(out, line + 1, n);
+        } else {
+            for (std::size_t x = 0; x < w; ++x) {
+                out[4 * x] = line[1 + 3 * x];
+                out[4 * x + 1] = line[2 + 3 * x];
+                out[4 * x + 2] = line[3 + 3 * x];
+                out[4 * x + 3] = 255;
+            }
+        }
+    }
+    *width = int(w);
+    *height = int(h);
     return true;
 }
 

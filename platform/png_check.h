@@ -1,14 +1,22 @@
-// Whether a PNG's bytes would decode, found without a decoder: its chunks and their checksums,
-// its palette, and its image data inflated to the length its header promises. Pure and thread
-// safe, so the check can run on worker threads while the main thread draws.
+// Whether a PNG's bytes would decode, found without an image library: its chunks and their
+// checksums, its palette, and its image data inflated to the length its header promises; and
+// the common kind decoded the same way. Pure and thread safe, so checks can run on worker
+// threads while the main thread draws.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace pf {
 
 // True when the PNG is whole; else false with why set.
 bool pngIsWhole(const unsigned char* data, std::size_t size, std::string* why);
+
+// Decodes an eight-bit, non-interlaced RGB or RGBA PNG without a colour key into RGBA rows of
+// width * 4 bytes, top first. False, with nothing promised of rgba, for any other kind and for
+// anything pngIsWhole refuses: callers then hand the bytes to a full decoder.
+bool pngDecodeSimple(const unsigned char* data, std::size_t size, int* width, int* height,
+                     std::vector<unsigned char>* rgba);
 
 }  // namespace pf

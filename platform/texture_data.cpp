@@ -5,11 +5,13 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "platform/image_header.h"
 #include "platform/log.h"
+#include "platform/png_check.h"
 #include "platform/texture.h"
 
 namespace pf {
@@ -23,6 +25,25 @@ SDL_Surface* decodePicture(const void* data, std::size_t size, std::string* why)
     if (size > std::size_t(INT32_MAX)) {
         *why = "too large";
         return nullptr;
+    }
+    if (header.format == PictureFormat::Png) {
+        // The common kind is decoded here, several times faster than through the image library
+        // (its inflating is the slow part); anything else, or anything this refuses, goes there.
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        if (pngDecodeSimple(static_cast<const unsigned char*>(data), size, &w, &h, &rgba) &&
+            w == header.width && h == header.height) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (!s) {
+                *why = SDL_GetError();
+                return nullptr;
+            }
+            for (int y = 0; y < h; ++y) {
+                std::memcpy(static_cast<unsigned char*>(s->pixels) + std::size_t(y) * s->pitch,
+                            rgba.data() + std::size_t(y) * std::size_t(w) * 4, std::size_t(w) * 4);
+            }
+            return s;
+        }
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (!rw) {

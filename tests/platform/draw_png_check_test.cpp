@@ -5,6 +5,8 @@
 #include <libdeflate.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,6 +100,69 @@ bool whole(const std::vector<unsigned char>& p) {
     return pf::pngIsWhole(p.data(), p.size(), &why);
 }
 
+std::uint8_t paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return std::uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// A PNG of known pixels (RGBA, or RGB without alpha) whose row y uses filter type y % 5, so every
+// kind is there; written here, not by the image library, whose writer picks filters itself.
+std::vector<unsigned char> filteredPng(int w, int h, bool alpha, std::vector<unsigned char>* rgba) {
+    const std::size_t bpp = alpha ? 4 : 3, n = std::size_t(w) * bpp;
+    std::vector<unsigned char> pixels(n * h), raw;
+    std::uint32_t seed = 99;
+    for (auto& b : pixels)
+        b = static_cast<unsigned char>((seed = seed * 1664525u + 1013904223u) >> 24);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* x = &pixels[y * n];
+        const std::vector<unsigned char> zeros(n, 0);
+        const unsigned char* up = y ? &pixels[(y - 1) * n] : zeros.data();
+        const int type = y % 5;
+        raw.push_back(static_cast<unsigned char>(type));
+        for (std::size_t i = 0; i < n; ++i) {
+            const int left = i >= bpp ? x[i - bpp] : 0, upLeft = i >= bpp ? up[i - bpp] : 0;
+            const int predicted = type == 1   ? left
+                                  : type == 2 ? up[i]
+                                  : type == 3 ? (left + up[i]) / 2
+                                  : type == 4 ? paeth(left, up[i], upLeft)
+                                              : 0;
+            raw.push_back(static_cast<unsigned char>(x[i] - predicted));
+        }
+    }
+    rgba->clear();
+    for (std::size_t i = 0; i < pixels.size(); i += bpp) {
+        rgba->insert(rgba->end(), &pixels[i], &pixels[i] + 3);
+        rgba->push_back(alpha ? pixels[i + 3] : 255);
+    }
+    libdeflate_compressor* deflater = libdeflate_alloc_compressor(6);
+    std::vector<unsigned char> body(libdeflate_zlib_compress_bound(deflater, raw.size()));
+    body.resize(
+        libdeflate_zlib_compress(deflater, raw.data(), raw.size(), body.data(), body.size()));
+    libdeflate_free_compressor(deflater);
+
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto put32 = [&](std::size_t v) {
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto chunk = [&](const char* type, const std::vector<unsigned char>& data) {
+        const std::size_t at = out.size();
+        put32(data.size());
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        out.insert(out.end(), 4, 0);
+        fixCrc(out, at);
+    };
+    std::vector<unsigned char> ihdr;
+    for (std::size_t v : {std::size_t(w), std::size_t(h)})
+        for (int i = 3; i >= 0; --i) ihdr.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    ihdr.insert(ihdr.end(), {8, static_cast<unsigned char>(alpha ? 6 : 2), 0, 0, 0});
+    chunk("IHDR", ihdr);
+    chunk("IDAT", body);
+    chunk("IEND", {});
+    return out;
+}
+
 struct Spoil {
     const char* name;
     std::function<void(std::vector<unsigned char>&)> spoil;
@@ -118,6 +183,53 @@ TEST(PngCheck, EveryRowsFilterTypeIsChecked) {
         EXPECT_TRUE(whole(withRowFilter(p, row, 4))) << "row " << row;
         EXPECT_FALSE(whole(withRowFilter(p, row, 5))) << "row " << row;
     }
+}
+
+// The plain truecolour kind is decoded without the image library, to its very pixels, which are
+// also what the image library gives; other kinds are left to it.
+TEST(PngDecode, TruecolourPicturesDecodeToTheirPixels) {
+    for (bool alpha : {true, false}) {
+        for (auto [w, h] : {std::pair{1, 1}, {5, 7}, {129, 97}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (alpha ? " RGBA" : " RGB"));
+            std::vector<unsigned char> want;
+            const std::vector<unsigned char> p = filteredPng(w, h, alpha, &want);
+            int dw = 0, dh = 0;
+            std::vector<unsigned char> rgba;
+            ASSERT_TRUE(pf::pngDecodeSimple(p.data(), p.size(), &dw, &dh, &rgba));
+            ASSERT_EQ(dw, w);
+            ASSERT_EQ(dh, h);
+            EXPECT_TRUE(rgba == want);
+            SDL_RWops* rw = SDL_RWFromConstMem(p.data(), int(p.size()));
+            SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
+            SDL_RWclose(rw);
+            ASSERT_NE(loaded, nullptr);
+            SDL_Surface* library = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+            for (int y = 0; y < h; ++y) {
+                ASSERT_EQ(
+                    std::memcmp(want.data() + std::size_t(y) * w * 4,
+                                static_cast<unsigned char*>(library->pixels) + y * library->pitch,
+                                std::size_t(w) * 4),
+                    0)
+                    << "row " << y;
+            }
+            SDL_FreeSurface(library);
+        }
+    }
+    // A grey picture is another kind; a spoilt one is refused.
+    SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 8, SDL_PIXELFORMAT_INDEX8);
+    std::vector<unsigned char> buffer(4096);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+    IMG_SavePNG_RW(grey, rw, 0);
+    buffer.resize(std::size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(grey);
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba, pixels;
+    EXPECT_FALSE(pf::pngDecodeSimple(buffer.data(), buffer.size(), &w, &h, &rgba));
+    std::vector<unsigned char> cut = filteredPng(64, 64, true, &pixels);
+    cut.resize(cut.size() / 2);
+    EXPECT_FALSE(pf::pngDecodeSimple(cut.data(), cut.size(), &w, &h, &rgba));
 }
 
 TEST_P(PngCheckTest, ASpoiltPictureIsNotWholeAndNeitherDecoderTakesIt) {
