@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/image_header.h"
+
 namespace pf {
 
 namespace {
@@ -101,6 +103,11 @@ bool readChunks(const unsigned char* data, std::size_t size, Chunks* c, std::str
             c->adam7 = body[12] == 1;
             if (body[10] != 0 || body[11] != 0 || body[12] > 1) return fail(why, "a bad header");
             if (!rowBytes(c->width, c->depth, c->colour)) return fail(why, "a bad header");
+            // The same limit as every picture's header check, so no size can overflow.
+            if (c->width < 1 || c->height < 1 || c->width > std::uint32_t(kMaxPictureSide) ||
+                c->height > std::uint32_t(kMaxPictureSide)) {
+                return fail(why, "a size outside the limit");
+            }
             header = true;
         } else if (std::memcmp(type, "PLTE", 4) == 0) {
             palette = true;
