@@ -16,6 +16,7 @@
 #include "host/kept_log.h"
 #include "host/platform_setup.h"
 #include "host/script.h"
+#include "host/shot_writer.h"
 #include "platform/assets.h"
 #include "platform/director.h"
 #include "platform/fatal.h"
@@ -76,7 +77,7 @@ class Runner {
             if (!exec(c)) return false;
             if (!assetsOk(c) || !going(c)) return false;
         }
-        return true;
+        return commands.empty() || shotsOk(commands.back(), true);
     }
 
   private:
@@ -109,8 +110,14 @@ class Runner {
 
     bool assetsOk(const Command& c) {
         const auto& failures = pf::Assets::get().failures();
-        if (failures.empty()) return true;
-        return fail(c, "asset failed: " + failures.front());
+        if (!failures.empty()) return fail(c, "asset failed: " + failures.front());
+        return shotsOk(c, false);
+    }
+
+    // A shot that could not be written fails the run at the first command after it is known.
+    bool shotsOk(const Command& c, bool wait) {
+        std::vector<std::string> failed = shots_.failures(wait);
+        return failed.empty() || fail(c, "could not write " + failed.front());
     }
 
     static std::string storeValue(const std::string& key) {
@@ -168,7 +175,12 @@ class Runner {
                 if (!renderer_) return fail(c, "no renderer");
                 pf::Director::get().render(*renderer_);
                 renderer_->endFrame();
-                if (!renderer_->savePng(c.arg)) return fail(c, "could not write " + c.arg);
+                std::vector<unsigned char> rgba;
+                int w = 0, h = 0;
+                if (!renderer_->readPixels(&rgba, &w, &h) ||
+                    !shots_.write(c.arg, std::move(rgba), w, h)) {
+                    return fail(c, "could not write " + c.arg);
+                }
                 return true;
             }
             case Command::ExpectScene: {
@@ -217,6 +229,7 @@ class Runner {
 
     pf::Application& app_;
     std::unique_ptr<pf::Renderer> renderer_;
+    ShotWriter shots_;
     KeptLog recent_;
     int listener_ = 0;
     int touchId_ = 0;

@@ -36,14 +36,15 @@ std::size_t openChunk(std::vector<unsigned char>& out, const char* type) {
 
 }  // namespace
 
-bool writeRgbaPng(const std::string& path, const unsigned char* pixels, int width, int height,
-                  int pitch, std::string* why) {
+bool encodeRgbaPng(const unsigned char* pixels, int width, int height, int pitch,
+                   std::vector<unsigned char>* png, std::string* why) {
     if (width <= 0 || height <= 0) {
         *why = "no pixels";
         return false;
     }
     static const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<unsigned char> out(signature, signature + sizeof signature);
+    std::vector<unsigned char>& out = *png;
+    out.assign(signature, signature + sizeof signature);
     std::size_t at = openChunk(out, "IHDR");
     put32(out, std::uint32_t(width));
     put32(out, std::uint32_t(height));
@@ -76,7 +77,13 @@ bool writeRgbaPng(const std::string& path, const unsigned char* pixels, int widt
     out.resize(dataStart + packed);
     closeChunk(out, at);
     closeChunk(out, openChunk(out, "IEND"));
+    return true;
+}
 
+bool writeRgbaPng(const std::string& path, const unsigned char* pixels, int width, int height,
+                  int pitch, std::string* why) {
+    std::vector<unsigned char> out;
+    if (!encodeRgbaPng(pixels, width, height, pitch, &out, why)) return false;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!f || std::fwrite(out.data(), 1, out.size(), f.get()) != out.size() ||
         std::fflush(f.get()) != 0) {

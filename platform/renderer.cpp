@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/director.h"
 #include "platform/log.h"
@@ -323,6 +324,24 @@ bool Renderer::savePng(const std::string& path) {
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     if (!ok) pf::log("renderer: %s: %s", path.c_str(), why.c_str());
     return ok;
+}
+
+bool Renderer::readPixels(std::vector<unsigned char>* rgba, int* width, int* height) {
+    if (!surface_) return false;
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    const std::size_t row = std::size_t(surface_->w) * 4;
+    rgba->resize(row * std::size_t(surface_->h));
+    for (int y = 0; y < surface_->h; ++y) {
+        std::memcpy(rgba->data() + row * std::size_t(y),
+                    static_cast<const unsigned char*>(surface_->pixels) +
+                        std::size_t(y) * std::size_t(surface_->pitch),
+                    row);
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    *width = surface_->w;
+    *height = surface_->h;
+    return true;
 }
 
 }  // namespace pf

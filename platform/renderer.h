@@ -45,6 +45,8 @@ class Renderer {
 
     // Offscreen only: the pixels so far, written as a PNG. False with a log line on failure.
     bool savePng(const std::string& path);
+    // Offscreen only: what was drawn, as rows of width × 4 bytes (R, G, B, A); false otherwise.
+    bool readPixels(std::vector<unsigned char>* rgba, int* width, int* height);
     // Offscreen only: the surface drawn into.
     SDL_Surface* surface() const { return surface_; }
 

@@ -64,6 +64,22 @@ Uint32 pixelAt(SDL_Surface* s, int x, int y) {
     return (Uint32(r) << 16) | (Uint32(g) << 8) | b;
 }
 
+// Shots are written off the main thread: all of them are whole once the run is over, and a file
+// that cannot be made fails the run.
+TEST_F(Runner, ShotsAreWholeWhenTheRunEndsAndAnUnwritablePathFails) {
+    std::string script;
+    for (int i = 0; i < 4; ++i)
+        script += "shot " + (dir_ / ("s" + std::to_string(i) + ".png")).string() + "\nwait 0.1\n";
+    ASSERT_EQ(run(script), host::kOk);
+    for (int i = 0; i < 4; ++i) {
+        SDL_Surface* loaded = IMG_Load((dir_ / ("s" + std::to_string(i) + ".png")).c_str());
+        ASSERT_NE(loaded, nullptr) << i;
+        EXPECT_EQ(loaded->w, 854);
+        SDL_FreeSurface(loaded);
+    }
+    EXPECT_NE(run("shot " + (dir_ / "no" / "such" / "folder.png").string() + "\n"), host::kOk);
+}
+
 TEST_F(Runner, ShotShowsWhatWasDrawn) {
     ASSERT_EQ(run("shot " + (dir_ / "frame.png").string() + "\n"), host::kOk);
     SDL_Surface* loaded = IMG_Load((dir_ / "frame.png").c_str());
