@@ -8,7 +8,7 @@ namespace pf {
 
 Library::Library(std::initializer_list<const char*> names) {
     for (const char* name : names) {
-        handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+        handle_ = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
         if (handle_) {
             error_.clear();
             return;

@@ -171,8 +171,10 @@ std::uint8_t paeth(int a, int b, int c) {
 }
 
 // Undoes one row's filter in place; prior is the row above, already undone (zeros for the first).
+// The first pixel has no left neighbour; the loops after it need no test for one.
 void unfilter(unsigned char type, unsigned char* x, const unsigned char* prior, std::size_t n,
               std::size_t bpp) {
+    const std::size_t first = std::min(bpp, n);
     switch (type) {
         case 1:
             for (std::size_t i = bpp; i < n; ++i) x[i] = std::uint8_t(x[i] + x[i - bpp]);
@@ -181,16 +183,15 @@ void unfilter(unsigned char type, unsigned char* x, const unsigned char* prior, 
             for (std::size_t i = 0; i < n; ++i) x[i] = std::uint8_t(x[i] + prior[i]);
             break;
         case 3:
-            for (std::size_t i = 0; i < n; ++i) {
-                const int left = i >= bpp ? x[i - bpp] : 0;
-                x[i] = std::uint8_t(x[i] + ((left + prior[i]) >> 1));
+            for (std::size_t i = 0; i < first; ++i) x[i] = std::uint8_t(x[i] + (prior[i] >> 1));
+            for (std::size_t i = bpp; i < n; ++i) {
+                x[i] = std::uint8_t(x[i] + ((x[i - bpp] + prior[i]) >> 1));
             }
             break;
         case 4:
-            for (std::size_t i = 0; i < n; ++i) {
-                const int left = i >= bpp ? x[i - bpp] : 0;
-                const int upLeft = i >= bpp ? prior[i - bpp] : 0;
-                x[i] = std::uint8_t(x[i] + paeth(left, prior[i], upLeft));
+            for (std::size_t i = 0; i < first; ++i) x[i] = std::uint8_t(x[i] + prior[i]);
+            for (std::size_t i = bpp; i < n; ++i) {
+                x[i] = std::uint8_t(x[i] + paeth(x[i - bpp], prior[i], prior[i - bpp]));
             }
             break;
         default:
