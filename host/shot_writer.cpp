@@ -43,8 +43,8 @@ void ShotWriter::run() {
         lock.unlock();
         std::vector<unsigned char> png;
         std::string why;
-        bool ok = pf::encodeRgbaPng(shot.rgba.data(), shot.width, shot.height, shot.width * 4,
-                                    &png, &why);
+        bool ok = pf::encodeRgbaPng(shot.rgba.data(), shot.width, shot.height, shot.width * 4, &png,
+                                    &why);
         ok = ok && std::fwrite(png.data(), 1, png.size(), shot.file) == png.size();
         ok = std::fclose(shot.file) == 0 && ok;
         lock.lock();
