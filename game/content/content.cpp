@@ -153,6 +153,12 @@ bool eat(std::string_view& s, std::string_view prefix) {
     return true;
 }
 
+Attribute attribute(std::string_view word) {
+    const std::size_t eq = word.find('=');
+    if (eq == std::string_view::npos) return {word, {}, false};
+    return {word.substr(0, eq), word.substr(eq + 1), true};
+}
+
 bool integer(std::string_view s, int* out) {
     s = trim(s);
     if (s.empty()) return false;

@@ -80,6 +80,12 @@ std::vector<std::string_view> words(std::string_view s);
 std::vector<std::string_view> split(std::string_view s, char sep);
 // Splits at a word surrounded by blanks (" and "), trimmed.
 std::vector<std::string_view> splitWord(std::string_view s, std::string_view word);
+// A "key" or "key=value" word of an attribute list.
+struct Attribute {
+    std::string_view key, value;  // value is empty when there is no "="
+    bool hasValue = false;        // whether there is an "=", with or without a value after it
+};
+Attribute attribute(std::string_view word);
 // Removes `prefix` from the front of `s` when it is there.
 bool eat(std::string_view& s, std::string_view prefix);
 // A whole decimal integer / number.

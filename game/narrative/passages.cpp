@@ -2,7 +2,6 @@
 #include "game/narrative/passages.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 #include "game/content/content.h"
@@ -16,21 +15,12 @@ namespace {
 using content::trim;
 using content::words;
 
-std::optional<int> number(std::string_view s) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
-    return value;
-}
-
 // A page line's attributes, or what is wrong with them.
 bool readPageAttributes(std::span<const std::string_view> attrs, Page& page,
                         std::vector<std::string>& faults) {
     std::set<std::string_view> seen;
     for (std::string_view attr : attrs) {
-        const std::size_t eq = attr.find('=');
-        const std::string_view key = attr.substr(0, eq);
-        const std::string_view value = eq == std::string_view::npos ? "" : attr.substr(eq + 1);
+        const auto [key, value, hasValue] = content::attribute(attr);
         std::string* field = key == "speaker"    ? &page.speaker
                              : key == "portrait" ? &page.portrait
                              : key == "centre"   ? &page.centre
@@ -56,9 +46,7 @@ bool readClosingAttributes(std::span<const std::string_view> attrs, Closing& clo
                            std::vector<std::string>& faults) {
     std::set<std::string_view> seen;
     for (std::string_view attr : attrs) {
-        const std::size_t eq = attr.find('=');
-        const std::string_view key = attr.substr(0, eq);
-        const std::string_view value = eq == std::string_view::npos ? "" : attr.substr(eq + 1);
+        const auto [key, value, hasValue] = content::attribute(attr);
         const bool known = key == "music-stop" || key == "music" || key == "post" || key == "story";
         if (!known) {
             faults.push_back("unknown close attribute \"" + std::string(attr) + "\"");
@@ -69,7 +57,7 @@ bool readClosingAttributes(std::span<const std::string_view> attrs, Closing& clo
             continue;
         }
         if (key == "music-stop") {
-            if (eq != std::string_view::npos) faults.push_back("music-stop takes no value");
+            if (hasValue) faults.push_back("music-stop takes no value");
             closing.stopMusic = true;
         } else if (value.empty()) {
             faults.push_back(std::string(key) + " has no value");
@@ -77,8 +65,8 @@ bool readClosingAttributes(std::span<const std::string_view> attrs, Closing& clo
             closing.music = std::string(value);
         } else if (key == "post") {
             closing.post = std::string(value);
-        } else if (auto n = number(value)) {
-            closing.story = *n;
+        } else if (int n = 0; content::integer(value, &n)) {
+            closing.story = n;
         } else {
             faults.push_back("story is not a number: " + std::string(value));
         }
@@ -205,19 +193,19 @@ ReadResult readPassages(std::string_view text, std::string_view file, const Asse
         if (head == "passage") {
             finish(lineNo);
             portraitShown = false;
-            const std::optional<int> n = tokens.size() == 2 ? number(tokens[1]) : std::nullopt;
-            if (!n) {
+            int number = 0;
+            if (tokens.size() != 2 || !content::integer(tokens[1], &number)) {
                 fault(lineNo, 0, 0, "\"passage\" needs one passage number");
                 open.reset();
                 closed = true;
                 continue;
             }
-            if (std::find(numbers.begin(), numbers.end(), *n) == numbers.end()) {
-                fault(lineNo, *n, 0, "is not a passage of the game");
-            } else if (!seen.insert(*n).second) {
-                fault(lineNo, *n, 0, "is given twice");
+            if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) {
+                fault(lineNo, number, 0, "is not a passage of the game");
+            } else if (!seen.insert(number).second) {
+                fault(lineNo, number, 0, "is given twice");
             }
-            result.passages.push_back({*n, {}, {}, lineNo});
+            result.passages.push_back({number, {}, {}, lineNo});
             open = result.passages.size() - 1;
             closed = false;
         } else if (head == "page") {

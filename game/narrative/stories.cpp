@@ -18,11 +18,7 @@ using content::words;
 
 // Applies one "key" or "key=value" of a page line; the error is empty when it was understood.
 std::string applyAttribute(StoryPage& page, std::string_view word) {
-    std::size_t eq = word.find('=');
-    std::string_view key = word.substr(0, eq);
-    std::string_view value =
-        eq == std::string_view::npos ? std::string_view() : word.substr(eq + 1);
-    bool hasValue = eq != std::string_view::npos;
+    const auto [key, value, hasValue] = content::attribute(word);
     struct Text {
         std::string_view key;
         std::string StoryPage::*field;
