@@ -2,6 +2,7 @@
 // timed steps started by notifications, long frame animations, and the table's own integrity.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "explore_events_fixture.h"
@@ -9,6 +10,7 @@
 #include "game/exploration/views_data.h"
 #include "game/narrative/escape1_novel_layer.h"
 #include "platform/notification.h"
+#include "post_watch.h"
 
 namespace {
 
@@ -19,21 +21,14 @@ class StepsTest : public EventsTest {
         store().setInt(keys::kStageProgress, 1);
         start();
         tick();
-        watcher_ = pf::Node::create();
-        watcher_->retain();
+        watcher_.emplace(&posted_);
     }
     void TearDown() override {
-        pf::NotificationCenter::get().removeAllObservers(watcher_);
-        watcher_->release();
+        watcher_.reset();
         EventsTest::TearDown();
     }
     // Records the posts of these names.
-    void watch(std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            pf::NotificationCenter::get().addObserver(
-                watcher_, name, [this, name](pf::Ref*) { posted_.emplace_back(name); });
-        }
-    }
+    void watch(std::initializer_list<const char*> names) { watcher_->watch(names); }
     bool shown(int tag) {
         pf::Node* node = scene().getChildByTag(tag);
         return node && node->isVisible();
@@ -41,7 +36,7 @@ class StepsTest : public EventsTest {
     std::vector<std::string> posted_;
 
   private:
-    pf::Node* watcher_ = nullptr;
+    std::optional<PostWatch> watcher_;
 };
 
 struct ItemCase {

@@ -1,5 +1,6 @@
 // The item popup over the exploration scene: what each popup shows, how it closes and what it
 // hands back, and that it keeps every touch from the scene while it is open.
+#include <optional>
 #include <set>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/label.h"
 #include "platform/notification.h"
 #include "platform/texture.h"
+#include "post_watch.h"
 
 namespace {
 
@@ -20,16 +22,11 @@ class PopupTest : public DispatchTest {
   protected:
     void SetUp() override {
         DispatchTest::SetUp();
-        watcher_ = pf::Node::create();
-        watcher_->retain();
-        for (const char* name : {kReturning, kKnife}) {
-            pf::NotificationCenter::get().addObserver(
-                watcher_, name, [this, name](pf::Ref*) { posted_.emplace_back(name); });
-        }
+        watcher_.emplace(&posted_);
+        watcher_->watch({kReturning, kKnife});
     }
     void TearDown() override {
-        pf::NotificationCenter::get().removeAllObservers(watcher_);
-        watcher_->release();
+        watcher_.reset();
         DispatchTest::TearDown();
     }
 
@@ -48,8 +45,8 @@ class PopupTest : public DispatchTest {
         return {box.midX(), box.midY()};
     }
 
-    pf::Node* watcher_ = nullptr;
     std::vector<std::string> posted_;
+    std::optional<PostWatch> watcher_;
 };
 
 TEST_F(PopupTest, ThereIsOnePopupPerItemStateWithALine) {

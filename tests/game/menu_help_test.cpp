@@ -2,6 +2,8 @@
 // its arrows, the first close that starts the game, and that nothing beneath them reacts.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "dispatch_fixture.h"
 #include "game/app/settings.h"
 #include "game/menu/help_layer.h"
@@ -9,6 +11,7 @@
 #include "game/scenes/title_scene.h"
 #include "platform/label.h"
 #include "platform/notification.h"
+#include "post_watch.h"
 
 namespace {
 
@@ -17,16 +20,11 @@ class MenuHelpTest : public DispatchTest {
     void SetUp() override {
         DispatchTest::SetUp();
         pf::setTracing(true);
-        watcher_ = pf::Node::create();
-        watcher_->retain();
-        for (const char* name : {"Escape1GameSceneReturning", "Escape1GameScenesceneChange"}) {
-            pf::NotificationCenter::get().addObserver(
-                watcher_, name, [this, name](pf::Ref*) { posted_.emplace_back(name); });
-        }
+        watcher_.emplace(&posted_);
+        watcher_->watch({"Escape1GameSceneReturning", "Escape1GameScenesceneChange"});
     }
     void TearDown() override {
-        pf::NotificationCenter::get().removeAllObservers(watcher_);
-        watcher_->release();
+        watcher_.reset();
         pf::setTracing(false);
         DispatchTest::TearDown();
     }
@@ -53,7 +51,7 @@ class MenuHelpTest : public DispatchTest {
     }
 
     std::vector<std::string> posted_;
-    pf::Node* watcher_ = nullptr;
+    std::optional<PostWatch> watcher_;
 };
 
 TEST_F(MenuHelpTest, HelpPagesBothWaysHidingTheArrowAtEachEnd) {

@@ -2,6 +2,7 @@
 // labels use the system font (API level 19) so that lines have widths.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/narrative/passages.h"
 #include "platform/label.h"
 #include "platform/notification.h"
+#include "post_watch.h"
 #include "scene_fixture.h"
 
 class NovelTest : public SceneTest {
@@ -21,12 +23,10 @@ class NovelTest : public SceneTest {
         savedLevel_ = Settings::current().apiLevel;
         Settings::current().apiLevel = 19;
         pf::setTracing(true);
-        watcher_ = pf::Node::create();
-        watcher_->retain();
+        watcher_.emplace(&posted_);
     }
     void TearDown() override {
-        pf::NotificationCenter::get().removeAllObservers(watcher_);
-        watcher_->release();
+        watcher_.reset();
         pf::setTracing(false);
         narrative::useBuiltInPassages();
         Settings::current().apiLevel = savedLevel_;
@@ -86,12 +86,7 @@ class NovelTest : public SceneTest {
         return arrow && arrow->isVisible();
     }
 
-    void watch(std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            pf::NotificationCenter::get().addObserver(
-                watcher_, name, [this, name](pf::Ref*) { posted_.emplace_back(name); });
-        }
-    }
+    void watch(std::initializer_list<const char*> names) { watcher_->watch(names); }
     int traced(std::string_view text) const {
         int n = 0;
         for (const auto& l : lines_) n += l.find(text) != std::string::npos ? 1 : 0;
@@ -103,7 +98,7 @@ class NovelTest : public SceneTest {
 
   private:
     int savedLevel_ = 0;
-    pf::Node* watcher_ = nullptr;
+    std::optional<PostWatch> watcher_;
 };
 
 inline std::string chars(int n, const char* ch = "あ") {

@@ -2,12 +2,15 @@
 // and that no touch gets past an open passage.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "dispatch_fixture.h"
 #include "game/app/settings.h"
 #include "game/menu/help_layer.h"
 #include "game/narrative/escape1_novel_layer.h"
 #include "game/narrative/passages.h"
 #include "platform/notification.h"
+#include "post_watch.h"
 
 namespace {
 
@@ -16,21 +19,14 @@ class PassageSceneTest : public DispatchTest {
     void SetUp() override {
         DispatchTest::SetUp();
         pf::setTracing(true);
-        watcher_ = pf::Node::create();
-        watcher_->retain();
+        watcher_.emplace(&posted_);
     }
     void TearDown() override {
-        pf::NotificationCenter::get().removeAllObservers(watcher_);
-        watcher_->release();
+        watcher_.reset();
         pf::setTracing(false);
         DispatchTest::TearDown();
     }
-    void watch(std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            pf::NotificationCenter::get().addObserver(
-                watcher_, name, [this, name](pf::Ref*) { posted_.emplace_back(name); });
-        }
-    }
+    void watch(std::initializer_list<const char*> names) { watcher_->watch(names); }
     // Opens a passage as a story event does.
     Escape1NovelLayer* message(int passage) {
         store().setInt("messageProgress", passage);
@@ -58,7 +54,7 @@ class PassageSceneTest : public DispatchTest {
     }
 
     std::vector<std::string> posted_;
-    pf::Node* watcher_ = nullptr;
+    std::optional<PostWatch> watcher_;
 };
 
 TEST_F(PassageSceneTest, Passage460ChangesTheViewOnPagesTwoAndThreeAndClosesInto404j) {
