@@ -14,54 +14,41 @@ namespace pf {
 
 namespace {
 
-// SDL_mixer, opened the first time a sound is checked or a device opened. Mix_LoadWAV and
+// SDL_mixer, opened the first time a sound is checked or a device opened. Each function is
+// named once: its member takes the type of the declaration in SDL_mixer.h. Mix_LoadWAV and
 // Mix_PlayChannel are macros over functions bound here.
 struct Mixer {
-    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
-    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&::Mix_Init) Init = nullptr;
-    decltype(&::Mix_Quit) Quit = nullptr;
-    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&::Mix_LoadMUS) LoadMUS = nullptr;
-    decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
-    decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
-    decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
-    decltype(&::Mix_PauseMusic) PauseMusic = nullptr;
-    decltype(&::Mix_ResumeMusic) ResumeMusic = nullptr;
-    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
-    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
-    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
-    bool ok = false;
-    std::string error;
+    Library lib{"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
+#define TOLLMERE_MIX(name) \
+    decltype(&::Mix_##name) name = lib.function<decltype(&::Mix_##name)>("Mix_" #name)
+    TOLLMERE_MIX(OpenAudio);
+    TOLLMERE_MIX(CloseAudio);
+    TOLLMERE_MIX(Init);
+    TOLLMERE_MIX(Quit);
+    TOLLMERE_MIX(AllocateChannels);
+    TOLLMERE_MIX(LoadMUS);
+    TOLLMERE_MIX(FreeMusic);
+    TOLLMERE_MIX(PlayMusic);
+    TOLLMERE_MIX(HaltMusic);
+    TOLLMERE_MIX(PauseMusic);
+    TOLLMERE_MIX(ResumeMusic);
+    TOLLMERE_MIX(LoadWAV_RW);
+    TOLLMERE_MIX(FreeChunk);
+    TOLLMERE_MIX(PlayChannelTimed);
+    TOLLMERE_MIX(HaltChannel);
+#undef TOLLMERE_MIX
 
-    Mix_Chunk* LoadWAV(const char* path) const { return LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
+    bool ok() const {
+        return lib.ok();
+    }
+    Mix_Chunk* LoadWAV(const char* path) const {
+        return LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+    }
 };
 
 // Opened once, the first time it is needed.
 const Mixer& mixer() {
-    static const Mixer m = [] {
-        static Library lib({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"});
-        Mixer m;
-        lib.bind(m.OpenAudio, "Mix_OpenAudio");
-        lib.bind(m.CloseAudio, "Mix_CloseAudio");
-        lib.bind(m.Init, "Mix_Init");
-        lib.bind(m.Quit, "Mix_Quit");
-        lib.bind(m.AllocateChannels, "Mix_AllocateChannels");
-        lib.bind(m.LoadMUS, "Mix_LoadMUS");
-        lib.bind(m.FreeMusic, "Mix_FreeMusic");
-        lib.bind(m.PlayMusic, "Mix_PlayMusic");
-        lib.bind(m.HaltMusic, "Mix_HaltMusic");
-        lib.bind(m.PauseMusic, "Mix_PauseMusic");
-        lib.bind(m.ResumeMusic, "Mix_ResumeMusic");
-        lib.bind(m.LoadWAV_RW, "Mix_LoadWAV_RW");
-        lib.bind(m.FreeChunk, "Mix_FreeChunk");
-        lib.bind(m.PlayChannelTimed, "Mix_PlayChannelTimed");
-        lib.bind(m.HaltChannel, "Mix_HaltChannel");
-        m.ok = lib.ok();
-        m.error = lib.error();
-        return m;
-    }();
+    static const Mixer m;
     return m;
 }
 
@@ -95,7 +82,7 @@ class Decoder {
   private:
     bool open() {
         if (opened_ || failed_) return opened_;
-        if (!mixer().ok) return fail("no SDL_mixer", mixer().error.c_str());
+        if (!mixer().ok()) return fail("no SDL_mixer", mixer().lib.error().c_str());
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
             ownsSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -149,8 +136,8 @@ class MixerBackend final : public AudioBackend {
   public:
     // Null when no device can be opened.
     static std::unique_ptr<MixerBackend> open() {
-        if (!mixer().ok) {
-            pf::log("audio: no SDL_mixer (%s); sound is off", mixer().error.c_str());
+        if (!mixer().ok()) {
+            pf::log("audio: no SDL_mixer (%s); sound is off", mixer().lib.error().c_str());
             return nullptr;
         }
         bool ownsSubsystem = false;

@@ -20,50 +20,40 @@ namespace pf {
 
 namespace {
 
-// libcurl, opened before the first request, so a run that fetches nothing never maps it.
+// libcurl, opened before the first request, so a run that fetches nothing never maps it. Each
+// function is named once: its member takes the type of the declaration in curl.h.
 struct Curl {
-    decltype(&::curl_global_init) global_init = nullptr;
-    decltype(&::curl_easy_init) easy_init = nullptr;
-    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
-    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
-    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
-    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
-    decltype(&::curl_multi_init) multi_init = nullptr;
-    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
-    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
-    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&::curl_multi_perform) multi_perform = nullptr;
-    decltype(&::curl_multi_poll) multi_poll = nullptr;
-    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
-    decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
-    bool ok = false;
-    std::string error;
+    Library lib{"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"};
+#define TOLLMERE_CURL(name) \
+    decltype(&::curl_##name) name = lib.function<decltype(&::curl_##name)>("curl_" #name)
+    TOLLMERE_CURL(global_init);
+    TOLLMERE_CURL(easy_init);
+    TOLLMERE_CURL(easy_cleanup);
+    TOLLMERE_CURL(easy_setopt);
+    TOLLMERE_CURL(easy_getinfo);
+    TOLLMERE_CURL(easy_strerror);
+    TOLLMERE_CURL(multi_init);
+    TOLLMERE_CURL(multi_cleanup);
+    TOLLMERE_CURL(multi_add_handle);
+    TOLLMERE_CURL(multi_remove_handle);
+    TOLLMERE_CURL(multi_perform);
+    TOLLMERE_CURL(multi_poll);
+    TOLLMERE_CURL(multi_info_read);
+    TOLLMERE_CURL(multi_wakeup);
+#undef TOLLMERE_CURL
+    const bool started = lib.ok() && global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+
+    bool ok() const {
+        return started;
+    }
+    std::string error() const {
+        return lib.ok() ? "libcurl did not start" : lib.error();
+    }
 };
 
-// Opened and initialised once, on the main thread.
+// Opened and started once, on the main thread.
 const Curl& curl() {
-    static const Curl c = [] {
-        static Library lib({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"});
-        Curl c;
-        lib.bind(c.global_init, "curl_global_init");
-        lib.bind(c.easy_init, "curl_easy_init");
-        lib.bind(c.easy_cleanup, "curl_easy_cleanup");
-        lib.bind(c.easy_setopt, "curl_easy_setopt");
-        lib.bind(c.easy_getinfo, "curl_easy_getinfo");
-        lib.bind(c.easy_strerror, "curl_easy_strerror");
-        lib.bind(c.multi_init, "curl_multi_init");
-        lib.bind(c.multi_cleanup, "curl_multi_cleanup");
-        lib.bind(c.multi_add_handle, "curl_multi_add_handle");
-        lib.bind(c.multi_remove_handle, "curl_multi_remove_handle");
-        lib.bind(c.multi_perform, "curl_multi_perform");
-        lib.bind(c.multi_poll, "curl_multi_poll");
-        lib.bind(c.multi_info_read, "curl_multi_info_read");
-        lib.bind(c.multi_wakeup, "curl_multi_wakeup");
-        c.ok = lib.ok() && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        c.error = lib.ok() ? std::string("libcurl did not start") : lib.error();
-        if (c.ok) c.error.clear();
-        return c;
-    }();
+    static const Curl c;
     return c;
 }
 
@@ -185,8 +175,8 @@ struct HttpClient::Impl {
     // On the main thread: libcurl's start-up keeps per-thread state that only the main thread
     // frees at exit.
     void start() {
-        multi = curl().ok ? curl().multi_init() : nullptr;
-        if (!multi) noMulti = curl().ok ? "cannot start the request" : curl().error;
+        multi = curl().ok() ? curl().multi_init() : nullptr;
+        if (!multi) noMulti = curl().ok() ? "cannot start the request" : curl().error();
         worker = std::thread([this] { run(); });
     }
 

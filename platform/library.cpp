@@ -20,7 +20,7 @@ Library::Library(std::initializer_list<const char*> names) {
     if (error_.empty()) error_ = "no file name to open";
 }
 
-void* Library::function(const char* name) {
+void* Library::symbol(const char* name) {
     if (!handle_) return nullptr;
     dlerror();
     void* f = dlsym(handle_, name);

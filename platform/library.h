@@ -11,22 +11,23 @@ namespace pf {
 // process, and the functions taken from it. Any thread may use one; it is not copied.
 class Library {
   public:
-    // Opens at once; ok() tells whether it did and whether every bind() so far found its name.
+    // Opens at once; ok() tells whether it did and whether every function() so far was found.
     explicit Library(std::initializer_list<const char*> names);
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
 
-    // Points fn at the function called name; on failure leaves it null and ok() false.
+    // The function called name, as a pointer of type F; null, and ok() false, when it is not
+    // there.
     template <class F>
-    void bind(F*& fn, const char* name) {
-        fn = reinterpret_cast<F*>(function(name));
+    F function(const char* name) {
+        return reinterpret_cast<F>(symbol(name));
     }
     bool ok() const { return error_.empty(); }
     // Why the library or one of its functions is missing; empty when ok().
     const std::string& error() const { return error_; }
 
   private:
-    void* function(const char* name);
+    void* symbol(const char* name);
     void* handle_ = nullptr;
     std::string error_;
 };
