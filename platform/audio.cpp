@@ -67,7 +67,7 @@ class Decoder {
     }
 
     // Whether the sound at path opens; the answer is kept per path.
-    bool decodes(const std::string& path) {
+    bool opens(const std::string& path) {
         if (auto it = known_.find(path); it != known_.end()) return it->second;
         bool ok = false;
         if (open()) {
@@ -127,7 +127,7 @@ class SilentBackend final : public AudioBackend {
     bool check(const std::string& path) {
         if (!Assets::get().isStrict()) return true;
         if (!decoder_) decoder_ = std::make_unique<Decoder>();
-        return decoder_->decodes(path);
+        return decoder_->opens(path);
     }
     std::unique_ptr<Decoder> decoder_;
 };

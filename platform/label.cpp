@@ -233,6 +233,16 @@ std::string Label::resolveFont(std::string_view font) {
 
 namespace {
 
+// The distance from one line's top to the next.
+int lineSkip(TTF_Font* ttf) {
+    return std::max(1, TTF_FontLineSkip(ttf));
+}
+
+// The height of `count` lines: each a line skip below the last, the last its font's height.
+int linesHeight(TTF_Font* ttf, std::size_t count) {
+    return lineSkip(ttf) * int(count - 1) + std::max(1, TTF_FontHeight(ttf));
+}
+
 // White lines, each centred, on transparent white: blending keeps the edges white, only alpha
 // varies, so colour modulation later gives clean edges in any colour. Null when no line draws.
 SDL_Surface* drawLines(TTF_Font* ttf, const std::vector<std::string_view>& lines) {
@@ -248,8 +258,8 @@ SDL_Surface* drawLines(TTF_Font* ttf, const std::vector<std::string_view>& lines
         }
         width = std::max(width, drawn[i]->w);
     }
-    const int skip = std::max(1, TTF_FontLineSkip(ttf));
-    const int height = skip * int(lines.size() - 1) + std::max(1, TTF_FontHeight(ttf));
+    const int skip = lineSkip(ttf);
+    const int height = linesHeight(ttf, lines.size());
     SDL_Surface* surface = nullptr;
     if (width > 0) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -283,9 +293,7 @@ Size measureLines(TTF_Font* ttf, const std::vector<std::string_view>& lines) {
         width = std::max(width, w);
     }
     if (width == 0) return Size();
-    const int skip = std::max(1, TTF_FontLineSkip(ttf));
-    const int height = skip * int(lines.size() - 1) + std::max(1, TTF_FontHeight(ttf));
-    return Size(float(width), float(height));
+    return Size(float(width), float(linesHeight(ttf, lines.size())));
 }
 
 }  // namespace

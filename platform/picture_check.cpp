@@ -64,8 +64,8 @@ void PictureChecks::queue(std::string name, std::vector<unsigned char> bytes) {
     if (!state_) state_ = new State();
     std::lock_guard lock(state_->mutex);
     if (state_->workers.empty()) {
-        // Decoding is most of a headless run's work; a few cores keep it off the main thread
-        // without crowding a shared machine.
+        // Inflating every picture a run loads is much of its work; a few cores keep it off the
+        // main thread without crowding a shared machine.
         unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u);
         state_->stopping = false;
         for (unsigned i = 0; i < n; ++i) state_->workers.emplace_back([s = state_] { s->run(); });

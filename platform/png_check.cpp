@@ -207,11 +207,12 @@ bool pngIsWhole(const unsigned char* data, std::size_t size, std::string* why) {
     return readChunks(data, size, &c, why) && inflateRows(c, &rows, why);
 }
 
-bool pngDecodeSimple(const unsigned char* data, std::size_t size, int* width, int* height,
-                     std::vector<unsigned char>* rgba) {
+bool pngDecodeSimple(const unsigned char* data, std::size_t size, int width, int height,
+                     unsigned char* rgba, std::size_t pitch) {
     Chunks c;
     std::string why;
     if (!readChunks(data, size, &c, &why)) return false;
+    if (c.width != std::uint32_t(width) || c.height != std::uint32_t(height)) return false;
     // Eight-bit truecolour, with or without alpha, not interlaced, no colour key.
     if (c.depth != 8 || (c.colour != 2 && c.colour != 6) || c.adam7 || c.transparency) {
         return false;
@@ -220,13 +221,12 @@ bool pngDecodeSimple(const unsigned char* data, std::size_t size, int* width, in
     if (!inflateRows(c, &rows, &why)) return false;
     const std::size_t bpp = c.colour == 6 ? 4 : 3;
     const std::size_t w = c.width, h = c.height, n = w * bpp;
-    rgba->resize(w * h * 4);
     std::vector<unsigned char> zeros(n, 0);
     for (std::size_t y = 0; y < h; ++y) {
         unsigned char* line = rows->data() + y * (n + 1);
         const unsigned char* prior = y ? rows->data() + (y - 1) * (n + 1) + 1 : zeros.data();
         unfilter(line[0], line + 1, prior, n, bpp);
-        unsigned char* out = rgba->data() + y * w * 4;
+        unsigned char* out = rgba + y * pitch;
         if (bpp == 4) {
             std::memcpy(out, line + 1, n);
         } else {
@@ -238,8 +238,6 @@ bool pngDecodeSimple(const unsigned char* data, std::size_t size, int* width, in
             }
         }
     }
-    *width = int(w);
-    *height = int(h);
     return true;
 }
 

@@ -13,10 +13,11 @@ namespace pf {
 // True when the PNG is whole; else false with why set.
 bool pngIsWhole(const unsigned char* data, std::size_t size, std::string* why);
 
-// Decodes an eight-bit, non-interlaced RGB or RGBA PNG without a colour key into RGBA rows of
-// width * 4 bytes, top first. False, with nothing promised of rgba, for any other kind and for
-// anything pngIsWhole refuses: callers then hand the bytes to a full decoder.
-bool pngDecodeSimple(const unsigned char* data, std::size_t size, int* width, int* height,
-                     std::vector<unsigned char>* rgba);
+// Decodes an eight-bit, non-interlaced RGB or RGBA PNG without a colour key, of width × height,
+// into rows of width × 4 bytes (R, G, B, A), pitch bytes apart from rgba on, top first. False,
+// with nothing promised of those rows, for any other kind or size and for anything pngIsWhole
+// refuses: callers then hand the bytes to a full decoder.
+bool pngDecodeSimple(const unsigned char* data, std::size_t size, int width, int height,
+                     unsigned char* rgba, std::size_t pitch);
 
 }  // namespace pf

@@ -29,21 +29,18 @@ SDL_Surface* decodePicture(const void* data, std::size_t size, std::string* why)
     if (header.format == PictureFormat::Png) {
         // The common kind is decoded here, several times faster than through the image library
         // (its inflating is the slow part); anything else, or anything this refuses, goes there.
-        std::vector<unsigned char> rgba;
-        int w = 0, h = 0;
-        if (pngDecodeSimple(static_cast<const unsigned char*>(data), size, &w, &h, &rgba) &&
-            w == header.width && h == header.height) {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-            if (!s) {
-                *why = SDL_GetError();
-                return nullptr;
-            }
-            for (int y = 0; y < h; ++y) {
-                std::memcpy(static_cast<unsigned char*>(s->pixels) + std::size_t(y) * s->pitch,
-                            rgba.data() + std::size_t(y) * std::size_t(w) * 4, std::size_t(w) * 4);
-            }
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
+        if (!s) {
+            *why = SDL_GetError();
+            return nullptr;
+        }
+        if (pngDecodeSimple(static_cast<const unsigned char*>(data), size, header.width,
+                            header.height, static_cast<unsigned char*>(s->pixels),
+                            std::size_t(s->pitch))) {
             return s;
         }
+        SDL_FreeSurface(s);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (!rw) {

@@ -193,12 +193,13 @@ TEST(PngDecode, TruecolourPicturesDecodeToTheirPixels) {
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (alpha ? " RGBA" : " RGB"));
             std::vector<unsigned char> want;
             const std::vector<unsigned char> p = filteredPng(w, h, alpha, &want);
-            int dw = 0, dh = 0;
-            std::vector<unsigned char> rgba;
-            ASSERT_TRUE(pf::pngDecodeSimple(p.data(), p.size(), &dw, &dh, &rgba));
-            ASSERT_EQ(dw, w);
-            ASSERT_EQ(dh, h);
+            std::vector<unsigned char> rgba(std::size_t(w) * h * 4);
+            ASSERT_TRUE(
+                pf::pngDecodeSimple(p.data(), p.size(), w, h, rgba.data(), std::size_t(w) * 4));
             EXPECT_TRUE(rgba == want);
+            // Told another size, it leaves the picture to the full decoder.
+            EXPECT_FALSE(pf::pngDecodeSimple(p.data(), p.size(), w + 1, h, rgba.data(),
+                                             std::size_t(w + 1) * 4));
             SDL_RWops* rw = SDL_RWFromConstMem(p.data(), int(p.size()));
             SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
             SDL_RWclose(rw);
@@ -224,12 +225,11 @@ TEST(PngDecode, TruecolourPicturesDecodeToTheirPixels) {
     buffer.resize(std::size_t(SDL_RWtell(rw)));
     SDL_RWclose(rw);
     SDL_FreeSurface(grey);
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba, pixels;
-    EXPECT_FALSE(pf::pngDecodeSimple(buffer.data(), buffer.size(), &w, &h, &rgba));
+    std::vector<unsigned char> rgba(64 * 64 * 4), pixels;
+    EXPECT_FALSE(pf::pngDecodeSimple(buffer.data(), buffer.size(), 4, 4, rgba.data(), 16));
     std::vector<unsigned char> cut = filteredPng(64, 64, true, &pixels);
     cut.resize(cut.size() / 2);
-    EXPECT_FALSE(pf::pngDecodeSimple(cut.data(), cut.size(), &w, &h, &rgba));
+    EXPECT_FALSE(pf::pngDecodeSimple(cut.data(), cut.size(), 64, 64, rgba.data(), 256));
 }
 
 TEST_P(PngCheckTest, ASpoiltPictureIsNotWholeAndNeitherDecoderTakesIt) {
