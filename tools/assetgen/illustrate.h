@@ -84,6 +84,8 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed);
 void drawItem(cairo_t* cr, std::string_view key, Box b);
 void drawOrganKey(cairo_t* cr, const Mark& m, bool pressed);
 bool drawOtherPicture(cairo_t* cr, const Asset& a);
+// The people and the paintings of them; false for any other picture.
+bool drawPeoplePicture(cairo_t* cr, const Asset& a);
 void text(cairo_t* cr, std::string_view s, Box b, double size, const double rgb[3],
           bool serif = true);
 }  // namespace detail
