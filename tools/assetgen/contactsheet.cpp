@@ -1,11 +1,13 @@
 // contactsheet: lays out a pack's views and pictures as a few labelled sheets, to look at them
-// all at once.
-//   contactsheet PACKDIR OUTDIR
+// all at once, and with PAGESDIR (what pageshots took) every page of the passages and stories.
+//   contactsheet PACKDIR OUTDIR [PAGESDIR]
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,17 +60,42 @@ constexpr Sheet kSheets[] = {
      160, 90, 10},
 };
 
-bool makeSheet(const Sheet& s, const fs::path& pack, const fs::path& out) {
+// Pages of passages or stories numbered from .. to, as pageshots names them
+// ("passage-445-07.png", "story-4-12.png").
+struct PageSheet {
+    const char* file;
+    const char* title;
+    const char* kind;
+    int from, to;
+};
+constexpr PageSheet kPageSheets[] = {
+    {"contact-passages-401-436.png", "Passages 401-436", "passage", 401, 436},
+    {"contact-passages-437-445.png", "Passages 437-445", "passage", 437, 445},
+    {"contact-passages-446-460.png", "Passages 446-460", "passage", 446, 460},
+    {"contact-stories-1-2.png", "Stories 1-2: the prologue, the normal ending", "story", 1, 2},
+    {"contact-stories-3-4.png", "Stories 3-4: the true ending, the after-story", "story", 3, 4},
+    {"contact-stories-5-6.png", "Stories 5-6: the after-story", "story", 5, 6},
+};
+
+std::vector<std::string> picturesIn(const fs::path& dir,
+                                    const std::function<bool(const std::string&)>& wants) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(pack)) {
+    for (const auto& e : fs::directory_iterator(dir)) {
         const std::string n = e.path().filename().string();
-        if (e.is_regular_file() && n.ends_with(".png") && s.wants(n)) names.push_back(n);
+        if (e.is_regular_file() && n.ends_with(".png") && wants(n)) names.push_back(n);
     }
+    // Page numbers have two digits and passage numbers three: the names sort in reading order.
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool layOut(const fs::path& dir, const std::vector<std::string>& names, const fs::path& path,
+            const char* title, int thumbW, int thumbH, int columns,
+            const std::function<std::string(const std::string&)>& captionOf) {
     const int label = 12, pad = 4, head = 28;
-    const int cellW = s.thumbW + pad, cellH = s.thumbH + label + pad;
-    const int rows = (static_cast<int>(names.size()) + s.columns - 1) / s.columns;
-    const int w = s.columns * cellW + pad, h = head + rows * cellH + pad;
+    const int cellW = thumbW + pad, cellH = thumbH + label + pad;
+    const int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
+    const int w = columns * cellW + pad, h = head + rows * cellH + pad;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.11);
@@ -77,21 +104,21 @@ bool makeSheet(const Sheet& s, const fs::path& pack, const fs::path& out) {
     cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
     cairo_set_font_size(cr, 18);
     cairo_move_to(cr, pad, 20);
-    cairo_show_text(cr, s.title);
+    cairo_show_text(cr, title);
     cairo_set_font_size(cr, 9);
     for (size_t i = 0; i < names.size(); ++i) {
-        const int x = pad + static_cast<int>(i % s.columns) * cellW;
-        const int y = head + static_cast<int>(i / s.columns) * cellH;
-        cairo_surface_t* pic = cairo_image_surface_create_from_png((pack / names[i]).c_str());
+        const int x = pad + static_cast<int>(i % columns) * cellW;
+        const int y = head + static_cast<int>(i / columns) * cellH;
+        cairo_surface_t* pic = cairo_image_surface_create_from_png((dir / names[i]).c_str());
         if (cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS) {
             const double pw = cairo_image_surface_get_width(pic);
             const double ph = cairo_image_surface_get_height(pic);
-            const double k = std::min(s.thumbW / pw, s.thumbH / ph);
+            const double k = std::min(thumbW / pw, thumbH / ph);
             cairo_save(cr);
-            cairo_rectangle(cr, x, y, s.thumbW, s.thumbH);
+            cairo_rectangle(cr, x, y, thumbW, thumbH);
             cairo_set_source_rgb(cr, 0.25, 0.25, 0.27);  // shows what is transparent
             cairo_fill(cr);
-            cairo_translate(cr, x + (s.thumbW - pw * k) / 2, y + (s.thumbH - ph * k) / 2);
+            cairo_translate(cr, x + (thumbW - pw * k) / 2, y + (thumbH - ph * k) / 2);
             cairo_scale(cr, k, k);
             cairo_set_source_surface(cr, pic, 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
@@ -99,25 +126,44 @@ bool makeSheet(const Sheet& s, const fs::path& pack, const fs::path& out) {
             cairo_restore(cr);
         }
         cairo_surface_destroy(pic);
-        std::string caption = names[i].substr(0, names[i].size() - 4);
-        if (caption.starts_with("bg4-")) caption = caption.substr(4);
         cairo_set_source_rgb(cr, 0.85, 0.85, 0.8);
-        cairo_move_to(cr, x, y + s.thumbH + label - 2);
-        cairo_show_text(cr, caption.c_str());
+        cairo_move_to(cr, x, y + thumbH + label - 2);
+        cairo_show_text(cr, captionOf(names[i]).c_str());
     }
     cairo_destroy(cr);
-    const bool ok =
-        cairo_surface_write_to_png(sheet, (out / s.file).c_str()) == CAIRO_STATUS_SUCCESS;
+    const bool ok = cairo_surface_write_to_png(sheet, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(sheet);
-    std::printf("contactsheet: %s: %zu pictures\n", (out / s.file).c_str(), names.size());
+    std::printf("contactsheet: %s: %zu pictures\n", path.c_str(), names.size());
     return ok;
+}
+
+bool makePageSheet(const PageSheet& s, const fs::path& pages, const fs::path& out) {
+    const std::string prefix = std::string(s.kind) + "-";
+    const auto names = picturesIn(pages, [&](const std::string& n) {
+        if (!n.starts_with(prefix)) return false;
+        const int number = std::atoi(n.c_str() + prefix.size());
+        return number >= s.from && number <= s.to;
+    });
+    // "445-07" under each page.
+    return layOut(pages, names, out / s.file, s.title, 284, 160, 6, [&](const std::string& n) {
+        return n.substr(prefix.size(), n.size() - prefix.size() - 4);
+    });
+}
+
+bool makeSheet(const Sheet& s, const fs::path& pack, const fs::path& out) {
+    const auto names = picturesIn(pack, s.wants);
+    return layOut(pack, names, out / s.file, s.title, s.thumbW, s.thumbH, s.columns,
+                  [](const std::string& n) {
+                      std::string caption = n.substr(0, n.size() - 4);
+                      return caption.starts_with("bg4-") ? caption.substr(4) : caption;
+                  });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: contactsheet PACKDIR OUTDIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: contactsheet PACKDIR OUTDIR [PAGESDIR]\n");
         return 2;
     }
     std::error_code ec;
@@ -128,5 +174,8 @@ int main(int argc, char** argv) {
     fs::create_directories(argv[2], ec);
     bool ok = true;
     for (const Sheet& s : kSheets) ok = makeSheet(s, argv[1], argv[2]) && ok;
+    if (argc == 4) {
+        for (const PageSheet& s : kPageSheets) ok = makePageSheet(s, argv[3], argv[2]) && ok;
+    }
     return ok ? 0 : 1;
 }
