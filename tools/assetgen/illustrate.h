@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,13 @@ struct Object {
     bool buttons = false;
 };
 Object objectOf(const Asset& view, const Mark& mark);
+
+// Where a person's face is drawn in a picture of people (a portrait, a figure, a painting), in
+// the picture's pixels from its top left; none for any other picture.
+struct FaceBox {
+    double x, y, w, h;
+};
+std::optional<FaceBox> faceOf(std::string_view picture);
 
 namespace detail {
 struct Box {
