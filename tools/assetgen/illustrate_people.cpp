@@ -26,91 +26,65 @@ using namespace paint;
 
 // ---- Who they are: the same in every picture ----
 
-enum class Hair : std::uint8_t { LongStraight, Shoulder, Receding, Cropped, Hooded };
+enum class Hair : std::uint8_t { LongStraight, SweptBack, Receding, Cropped, Hooded };
 
 struct Person {
     const char* name;
     Rgb skin, hair, eyes;
     Hair style;
     Rgb coat, trim;  // the main cloth and what edges it
-    bool beard, cap, scarf, neckChain, collarBand, skirt, ghost;
-    double age;  // lines in the face, 0 … 1
+    bool beard = false, cap = false, robe = false, ghost = false;
+    double age = 0;  // lines in the face, 0 … 1
 };
-constexpr Person kKahoru{"kahoru",
-                         {0.95, 0.82, 0.72},
-                         {0.08, 0.06, 0.06},
-                         {0.22, 0.14, 0.10},
-                         Hair::LongStraight,
-                         {0.20, 0.24, 0.38},
-                         kIvory,
-                         false,
-                         false,
-                         false,
-                         false,
-                         false,
-                         true,
-                         false,
-                         0};
-constexpr Person kAdom{"adom",
-                       {0.86, 0.87, 0.88},
-                       {0.82, 0.82, 0.80},
-                       {0.35, 0.42, 0.50},
-                       Hair::Shoulder,
-                       {0.10, 0.10, 0.12},
-                       {0.86, 0.86, 0.84},
-                       false,
-                       false,
-                       false,
-                       false,
-                       false,
-                       false,
-                       false,
-                       0.1};
-constexpr Person kLaban{"laban",
-                        {0.84, 0.70, 0.60},
-                        {0.50, 0.48, 0.46},
-                        {0.20, 0.18, 0.16},
-                        Hair::Receding,
-                        {0.30, 0.05, 0.07},
-                        kIvory,
-                        true,
-                        false,
-                        false,
-                        false,
-                        true,
-                        false,
-                        false,
-                        0.6};
-constexpr Person kYaroku{"yaroku",
-                         {0.88, 0.72, 0.58},
-                         {0.32, 0.20, 0.10},
-                         {0.28, 0.18, 0.10},
-                         Hair::Cropped,
-                         {0.32, 0.23, 0.13},
-                         {0.50, 0.13, 0.10},
-                         false,
-                         true,
-                         true,
-                         true,
-                         false,
-                         false,
-                         false,
-                         0};
-constexpr Person kTsuahobu{"tsuahobu",
-                           {0.84, 0.76, 0.70},
-                           {0.93, 0.93, 0.91},
-                           {0.30, 0.30, 0.32},
-                           Hair::Hooded,
-                           {0.22, 0.25, 0.22},
-                           {0.40, 0.42, 0.38},
-                           false,
-                           false,
-                           false,
-                           false,
-                           false,
-                           true,
-                           true,
-                           1.0};
+// カホル: long black hair, a dark blue dress with a white collar; nothing at her throat.
+constexpr Person kKahoru{.name = "kahoru",
+                         .skin = {0.95, 0.82, 0.72},
+                         .hair = {0.08, 0.06, 0.06},
+                         .eyes = {0.22, 0.14, 0.10},
+                         .style = Hair::LongStraight,
+                         .coat = {0.20, 0.24, 0.38},
+                         .trim = kIvory,
+                         .robe = true};
+// アドム: pale, ash-grey hair combed back, a black coat with a high collar.
+constexpr Person kAdom{.name = "adom",
+                       .skin = {0.86, 0.87, 0.88},
+                       .hair = {0.56, 0.56, 0.57},
+                       .eyes = {0.35, 0.42, 0.50},
+                       .style = Hair::SweptBack,
+                       .coat = {0.10, 0.10, 0.12},
+                       .trim = {0.86, 0.86, 0.84},
+                       .age = 0.1};
+// ラバン: grey hair and beard, a crimson robe to the feet with the white band and a chain.
+constexpr Person kLaban{.name = "laban",
+                        .skin = {0.84, 0.70, 0.60},
+                        .hair = {0.50, 0.48, 0.46},
+                        .eyes = {0.20, 0.18, 0.16},
+                        .style = Hair::Receding,
+                        .coat = {0.30, 0.05, 0.07},
+                        .trim = kIvory,
+                        .beard = true,
+                        .robe = true,
+                        .age = 0.6};
+// ヤロク: a young coachman, a flat cap, a brown coat, a red scarf over the chain at his neck.
+constexpr Person kYaroku{.name = "yaroku",
+                         .skin = {0.88, 0.72, 0.58},
+                         .hair = {0.32, 0.20, 0.10},
+                         .eyes = {0.28, 0.18, 0.10},
+                         .style = Hair::Cropped,
+                         .coat = {0.32, 0.23, 0.13},
+                         .trim = {0.50, 0.13, 0.10},
+                         .cap = true};
+// ツァホヴ: an old woman under a dark shawl, white hair, half there.
+constexpr Person kTsuahobu{.name = "tsuahobu",
+                           .skin = {0.84, 0.76, 0.70},
+                           .hair = {0.93, 0.93, 0.91},
+                           .eyes = {0.30, 0.30, 0.32},
+                           .style = Hair::Hooded,
+                           .coat = {0.22, 0.25, 0.22},
+                           .trim = {0.40, 0.42, 0.38},
+                           .robe = true,
+                           .ghost = true,
+                           .age = 1.0};
 
 // ---- How they look on a page ----
 
@@ -251,7 +225,7 @@ constexpr double kPictureW = 340, kPictureH = 440;
 // the text's sixteen characters.
 constexpr double kBustX = 228, kBustY = 132, kBustUnit = 118;
 // A figure: the head this high, the body below it; the frame hides it from the knees down.
-constexpr double kFigureY = 62, kFigureUnit = 50;
+constexpr double kFigureY = 64, kFigureUnit = 56;
 // A painting's frame.
 constexpr double kPaintingY = 28, kPaintingW = 150, kPaintingH = 196;
 
@@ -293,12 +267,13 @@ void backHair(cairo_t* cr, const Person& p, double length) {
             curve(cr, -0.58, 0.8 * length, -0.52, 0.3, -0.46, -0.2);
             cairo_fill(cr);
             break;
-        case Hair::Shoulder:
-            cairo_move_to(cr, -0.45, -0.2);
-            curve(cr, -0.55, -0.85, 0.55, -0.85, 0.45, -0.2);
-            curve(cr, 0.5, 0.2, 0.52, 0.5, 0.5, 0.72);
-            cairo_line_to(cr, -0.5, 0.72);
-            curve(cr, -0.52, 0.5, -0.5, 0.2, -0.45, -0.2);
+        case Hair::SweptBack:
+            // Down to the nape.
+            cairo_move_to(cr, -0.44, -0.1);
+            curve(cr, -0.54, -0.82, 0.54, -0.82, 0.44, -0.1);
+            curve(cr, 0.46, 0.15, 0.44, 0.35, 0.36, 0.5);
+            cairo_line_to(cr, -0.36, 0.5);
+            curve(cr, -0.44, 0.35, -0.46, 0.15, -0.44, -0.1);
             cairo_fill(cr);
             break;
         case Hair::Hooded:
@@ -334,7 +309,7 @@ void facePath(cairo_t* cr) {
 
 void eye(cairo_t* cr, const Person& p, const Look& k, double side) {
     const double ex = side * 0.155, ey = 0.02;
-    const double w = 0.085, h = 0.045 * (1 + 0.6 * k.wide);
+    const double w = 0.09, h = 0.046 * (1 + 0.9 * k.wide);
     const double top = ey - h * (1 - 1.6 * k.lid), bottom = ey + h * 0.8;
     // The white, between the lids.
     cairo_save(cr);
@@ -360,8 +335,8 @@ void eye(cairo_t* cr, const Person& p, const Look& k, double side) {
     cairo_stroke(cr);
     cairo_path_destroy(white);
     // The brow: its inner end (nearer the nose) rises with worry, knits down when stern.
-    const double by = ey - 0.085 - 0.035 * k.browLift - 0.02 * k.wide;
-    const double inner = by - 0.035 * k.browInner, outer = by + 0.012 * k.browInner;
+    const double by = ey - 0.09 - 0.06 * k.browLift - 0.03 * k.wide;
+    const double inner = by - 0.06 * k.browInner, outer = by + 0.022 * k.browInner;
     rgb(cr, p.hair * (p.style == Hair::Hooded ? 0.75 : 0.6));
     cairo_set_line_width(cr, 0.026);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -377,7 +352,7 @@ void mouth(cairo_t* cr, const Look& k, const Person& p) {
     const double my = 0.29, w = 0.09;
     const Rgb lip = mix(p.skin, {0.6, 0.2, 0.2}, 0.55);
     if (k.open > 0.05) {
-        const double h = 0.018 + 0.05 * k.open;
+        const double h = 0.02 + 0.07 * k.open;
         cairo_move_to(cr, -w * 0.8, my - 0.01 * k.smile);
         curve(cr, -w * 0.3, my - h * 0.6, w * 0.3, my - h * 0.6, w * 0.8, my - 0.01 * k.smile);
         curve(cr, w * 0.3, my + h + 0.01 * k.smile, -w * 0.3, my + h + 0.01 * k.smile, -w * 0.8,
@@ -393,9 +368,9 @@ void mouth(cairo_t* cr, const Look& k, const Person& p) {
     rgb(cr, lip * 0.8);
     cairo_set_line_width(cr, 0.017);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const double corner = my - 0.03 * k.smile;
+    const double corner = my - 0.055 * k.smile;
     cairo_move_to(cr, -w, corner);
-    curve(cr, -w * 0.4, my + 0.02 * k.smile, w * 0.4, my + 0.02 * k.smile, w, corner);
+    curve(cr, -w * 0.4, my + 0.035 * k.smile, w * 0.4, my + 0.035 * k.smile, w, corner);
     cairo_stroke(cr);
     // The lower lip's light.
     fillEllipse(cr, 0, my + 0.035, w * 0.45, 0.012, lip, 0.5);
@@ -423,16 +398,21 @@ void frontHair(cairo_t* cr, const Person& p) {
             cairo_close_path(cr);
             cairo_fill(cr);
             break;
-        case Hair::Shoulder:
-            // Parted in the middle, drawn back past the ears.
-            cairo_move_to(cr, -0.44, 0.3);
-            curve(cr, -0.5, -0.3, -0.32, -0.64, 0, -0.62);
-            curve(cr, 0.32, -0.64, 0.5, -0.3, 0.44, 0.3);
-            cairo_line_to(cr, 0.36, 0.25);
-            curve(cr, 0.36, -0.1, 0.3, -0.38, 0.02, -0.45);
-            curve(cr, -0.3, -0.38, -0.36, -0.1, -0.36, 0.25);
+        case Hair::SweptBack:
+            // Combed back from a parting, over the ears, one lock fallen on the brow.
+            cairo_move_to(cr, -0.42, 0.12);
+            curve(cr, -0.48, -0.4, -0.3, -0.65, 0.02, -0.64);
+            curve(cr, 0.34, -0.64, 0.48, -0.4, 0.42, 0.12);
+            cairo_line_to(cr, 0.37, 0.02);
+            curve(cr, 0.36, -0.22, 0.28, -0.36, 0.1, -0.4);
+            curve(cr, -0.1, -0.42, -0.3, -0.34, -0.37, 0.02);
             cairo_close_path(cr);
             cairo_fill(cr);
+            rgb(cr, p.hair * 0.9);
+            cairo_set_line_width(cr, 0.025);
+            cairo_move_to(cr, -0.05, -0.42);
+            curve(cr, -0.1, -0.32, -0.16, -0.26, -0.2, -0.22);
+            cairo_stroke(cr);
             break;
         case Hair::Receding:
             // Swept back from a high brow; grey at the temples.
@@ -461,9 +441,17 @@ void frontHair(cairo_t* cr, const Person& p) {
             curve(cr, 0.2, -0.34, -0.2, -0.34, -0.32, -0.1);
             cairo_close_path(cr);
             cairo_fill(cr);
+            // Strands of it, and the shawl's edge drawn low over it.
+            rgb(cr, p.hair * 0.7);
+            cairo_set_line_width(cr, 0.012);
+            for (double x : {-0.2, -0.1, 0.1, 0.2}) {
+                cairo_move_to(cr, x * 0.3, -0.33);
+                cairo_line_to(cr, x * 1.5, -0.16);
+                cairo_stroke(cr);
+            }
             rgb(cr, p.coat * 1.1);
-            cairo_set_line_width(cr, 0.07);
-            cairo_arc(cr, 0, -0.05, 0.47, kPi * 1.05, kPi * 1.95);
+            cairo_set_line_width(cr, 0.14);
+            cairo_arc(cr, 0, -0.02, 0.5, kPi * 1.02, kPi * 1.98);
             cairo_stroke(cr);
             break;
     }
@@ -553,13 +541,13 @@ void head(cairo_t* cr, const Person& p, const Look& k, Light light) {
 // The clothes from the shoulders down, for a bust (to the picture's foot) or a figure (to the
 // feet): in head units, the head's centre at the origin.
 void torso(cairo_t* cr, const Person& p, Light light, double foot, bool figure) {
-    const double sh = 0.74, shoulder = figure ? 0.78 : 0.95;
-    const double waist = figure ? 0.58 : 0.9, hem = figure ? (p.skirt ? 1.05 : 0.78) : 1.15;
+    const double sh = 0.74, shoulder = figure ? 0.78 : 0.86;
+    const double waist = figure ? 0.58 : 0.84, hem = figure ? (p.robe ? 1.05 : 0.78) : 0.9;
     cairo_move_to(cr, -0.16, 0.6);
     curve(cr, -0.4, sh, -shoulder, sh + 0.02, -shoulder, sh + 0.35);
     if (figure) {
         curve(cr, -shoulder, 1.6, -waist, 2.2, -waist, 2.6);
-        if (p.skirt || p.ghost) {
+        if (p.robe || p.ghost) {
             curve(cr, -waist * 1.3, 3.6, -hem, 5.5, -hem, foot);
             cairo_line_to(cr, hem, foot);
             curve(cr, hem, 5.5, waist * 1.3, 3.6, waist, 2.6);
@@ -590,7 +578,7 @@ void torso(cairo_t* cr, const Person& p, Light light, double foot, bool figure) 
         }
     }
     // Trousers and boots under a man's coat.
-    if (figure && !p.skirt && !p.ghost) {
+    if (figure && !p.robe && !p.ghost) {
         for (double s : {-1.0, 1.0}) {
             litSource(cr, p.coat * 0.55, s * 0.3 - 0.17, 0, s * 0.3 + 0.17, 0, light);
             cairo_rectangle(cr, s * 0.22 - 0.17, 4.7, 0.34, foot - 4.7 - 0.2);
