@@ -40,7 +40,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kWidth = 854, kHeight = 480;
 
-// The view behind a passage an event opens (the touch rules' passages are found in their file).
+// The view behind a passage an event opens, and behind 440, which nothing opens (the touch
+// rules' passages are found in their file).
 struct EventView {
     int passage;
     const char* view;
@@ -48,9 +49,9 @@ struct EventView {
 constexpr EventView kEventViews[] = {
     {401, "bg4-1"},       {404, "bg4-3-3a-2a-1a"}, {419, "bg4-1-3a-7i"}, {420, "bg4-1-2a-1a-2a"},
     {421, "bg4-1-2a-2e"}, {424, "bg4-1-3a-7i"},    {428, "bg4-5a-1b"},   {431, "bg4-7-2c"},
-    {435, "bg4-5a-2b"},   {436, "bg4-3"},          {442, "bg4-5a-2a"},   {443, "bg4-5a-2b"},
-    {444, "bg4-1-3a-7i"}, {445, "bg4-5f-1a"},      {450, "bg4-1-3a-7i"}, {451, "bg4-6-2f-3"},
-    {452, "bg4-1-3a-7i"}, {457, "bg4-1-3a-7i"},    {460, "bg4-7"},
+    {435, "bg4-5a-2b"},   {436, "bg4-3"},          {440, "bg4-1-3a-7i"}, {442, "bg4-5a-2a"},
+    {443, "bg4-5a-2b"},   {444, "bg4-1-3a-7i"},    {445, "bg4-5f-1a"},   {450, "bg4-1-3a-7i"},
+    {451, "bg4-6-2f-3"},  {452, "bg4-1-3a-7i"},    {457, "bg4-1-3a-7i"}, {460, "bg4-7"},
 };
 
 // The view whose touch rule opens the passage ("message N"), from the touch rule file.
