@@ -787,8 +787,8 @@ void figure(cairo_t* cr, const Drawn& d) {
         cairo_pattern_add_color_stop_rgba(room, 0, 1, 0.98, 0.9, 0.12);
         cairo_pattern_add_color_stop_rgba(room, 1, 0.2, 0.25, 0.35, 0.18);
     } else {
-        cairo_pattern_add_color_stop_rgba(room, 0, 1, 0.72, 0.4, 0.12);
-        cairo_pattern_add_color_stop_rgba(room, 1, 0.05, 0.03, 0.06, 0.3);
+        cairo_pattern_add_color_stop_rgba(room, 0, 1, 0.72, 0.4, 0.07);
+        cairo_pattern_add_color_stop_rgba(room, 1, 0.05, 0.03, 0.06, 0.22);
     }
     cairo_set_source(cr, room);
     cairo_paint(cr);
