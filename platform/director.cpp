@@ -80,6 +80,7 @@ void Director::tick(float dt) {
     totalTime_ += dt;
     ++frames_;
     AutoreleasePool::drain();
+    TextureCache::get().endFrame();
 }
 
 void Director::render(Renderer& renderer) {

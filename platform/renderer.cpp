@@ -171,6 +171,8 @@ void Renderer::drawQuad(SDL_Texture* texture, const float* xy, const float* uv,
 
 void Renderer::drawTexture(Texture& texture, const Rect& src, const Affine& world, Size size,
                            std::uint8_t opacity, Color3B color, bool flipX) {
+    // Shown, even at no opacity for a moment: the cache keeps its pixels.
+    texture.markUsed();
     if (opacity == 0 || texture.empty() || size.width <= 0 || size.height <= 0) return;
     if (src.size.width <= 0 || src.size.height <= 0) return;
     float xy[8];

@@ -16,6 +16,8 @@ namespace pf {
 namespace {
 Texture* liveTextures = nullptr;  // head of the list of every texture alive
 std::uint64_t nextSerial = 1;
+std::size_t fileBytes = 0;  // decoded pixels and GPU copies of pictures read from files
+std::size_t peakFileBytes = 0;
 
 // A picture file as RGBA pixels; null with SDL_image's reason in IMG_GetError.
 // Decoded through the picture check, always as RGBA.
@@ -37,6 +39,8 @@ Texture::Texture() : serial_(nextSerial++) {
 Texture::~Texture() {
     dropGpu();
     if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    recount();
     if (prev_) {
         prev_->next_ = next_;
     } else {
@@ -91,18 +95,50 @@ SDL_Surface* Texture::pixels() {
         }
         return surface_;
     }
+    if (rereadFailed_) return nullptr;
     std::string why;
     surface_ = sourceFile_.empty() ? nullptr : decodeFile(sourceFile_, &why);
     if (!surface_) {
         pf::log("picture %s: cannot decode it again: %s", name_.c_str(), why.c_str());
+        rereadFailed_ = true;
         return nullptr;
     }
     if (surface_->w != width_ || surface_->h != height_) {
         pf::log("picture %s: changed size on disk", name_.c_str());
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
+        rereadFailed_ = true;
     }
+    recount();
     return surface_;
+}
+
+void Texture::setSourceFile(std::string path) {
+    sourceFile_ = std::move(path);
+    recount();
+}
+
+void Texture::releasePixels() {
+    if (sourceFile_.empty()) return;
+    dropGpu();
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    recount();
+}
+
+void Texture::markUsed() {
+    lastUse_ = TextureCache::get().frame();
+}
+
+void Texture::recount() {
+    std::size_t now = 0;
+    if (!sourceFile_.empty()) {
+        if (surface_) now += std::size_t(surface_->pitch) * std::size_t(surface_->h);
+        if (gpu_) now += std::size_t(width_) * std::size_t(height_) * 4;
+    }
+    fileBytes = fileBytes - counted_ + now;
+    counted_ = now;
+    peakFileBytes = std::max(peakFileBytes, fileBytes);
 }
 
 SDL_Texture* Texture::textureFor(SDL_Renderer* renderer, bool dropPixels) {
@@ -123,13 +159,16 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer, bool dropPixels) {
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }
+    recount();
     return gpu_;
 }
 
 void Texture::dropGpu() {
-    if (gpu_) SDL_DestroyTexture(gpu_);
+    if (!gpu_) return;
+    SDL_DestroyTexture(gpu_);
     gpu_ = nullptr;
     gpuOwner_ = nullptr;
+    recount();
 }
 
 void Texture::releaseGpuCopies(SDL_Renderer* renderer) {
@@ -144,7 +183,10 @@ TextureCache& TextureCache::get() {
 }
 
 Texture* TextureCache::addImage(std::string_view file) {
-    if (Texture* t = find(file)) return t;
+    if (Texture* t = find(file)) {
+        t->markUsed();
+        return t;
+    }
     std::string name(file);
     SDL_Surface* surface = nullptr;
     std::string path = Assets::get().fullPath(file);
@@ -169,6 +211,7 @@ Texture* TextureCache::addImage(std::string_view file) {
             t->width_ = header.width;
             t->height_ = header.height;
             t->setSourceFile(path);
+            t->markUsed();
             PictureChecks::get().queue(name, std::move(bytes));
             t->autorelease();
             t->retain();
@@ -183,6 +226,7 @@ Texture* TextureCache::addImage(std::string_view file) {
     // A failed name is cached empty too, so it is reported once.
     Texture* t = Texture::createWithSurface(surface, name);
     if (surface) t->setSourceFile(path);
+    t->markUsed();
     t->retain();
     textures_.emplace(std::move(name), t);
     return t;
@@ -220,6 +264,37 @@ void TextureCache::removeAll() {
 
 void TextureCache::releaseGpuTextures() {
     Texture::releaseGpuCopies(nullptr);
+}
+
+std::size_t TextureCache::residentBytes() {
+    return fileBytes;
+}
+
+std::size_t TextureCache::peakResidentBytes() {
+    return peakFileBytes;
+}
+
+void TextureCache::endFrame() {
+    ++frame_;
+    if (fileBytes <= budget_) return;
+    // Pictures nodes still hold count too: a texture is kept, only its pixels go.
+    std::vector<Texture*> idle;
+    for (Texture* t = liveTextures; t; t = t->next_) {
+        if (t->counted_ > 0 && t->lastUse_ + kKeptFrames < frame_) idle.push_back(t);
+    }
+    std::sort(idle.begin(), idle.end(),
+              [](const Texture* a, const Texture* b) { return a->lastUse_ < b->lastUse_; });
+    for (Texture* t : idle) {
+        if (fileBytes <= budget_) break;
+        t->releasePixels();
+    }
+}
+
+void TextureCache::releaseAllPixels() {
+    for (Texture* t = liveTextures; t; t = t->next_) {
+        t->dropGpu();
+        t->releasePixels();
+    }
 }
 
 }  // namespace pf

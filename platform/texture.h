@@ -1,6 +1,7 @@
 // Pictures loaded by file name through the asset search path, once per name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,8 +20,8 @@ namespace pf {
 
 // Pixels in memory (RGBA) plus the GPU copy for the renderer that last drew it. An empty texture
 // (failed load) has size 0 × 0 and draws nothing. A picture loaded from a file can give up its
-// pixels once a long-lived renderer holds them; it decodes the file again if another renderer
-// needs it.
+// pixels once a long-lived renderer holds them, and the cache releases both when it passes its
+// budget; the same texture decodes its file again when it is next drawn or asked for pixels.
 class Texture : public Ref {
   public:
     Texture();
@@ -46,7 +47,15 @@ class Texture : public Ref {
     // Unique for the life of the process, unlike the address (frames are compared by it).
     std::uint64_t serial() const { return serial_; }
     // The file the pixels can be decoded from again; empty for pictures made in memory.
-    void setSourceFile(std::string path) { sourceFile_ = std::move(path); }
+    void setSourceFile(std::string path);
+    // Frees the decoded pixels and the GPU copy of a picture that can be read from its file
+    // again; nothing for pictures made in memory. Main thread only.
+    void releasePixels();
+    // Bytes of decoded pixels and GPU copy held for a picture read from a file (0 otherwise).
+    std::size_t residentBytes() const { return counted_; }
+    // Drawn, or named by the game, in the current frame: the budget keeps it for now.
+    void markUsed();
+    std::uint64_t lastUse() const { return lastUse_; }
     // A texture of a known size whose pixels are made when first asked for (pixels(), drawing)
     // by `make`, which returns an RGBA surface of that size or null. Main thread only.
     static Texture* createDrawnLater(int width, int height, std::string name,
@@ -61,6 +70,8 @@ class Texture : public Ref {
   private:
     friend class TextureCache;
     void dropGpu();
+    // Brings the count of file-backed bytes in line with what is held now.
+    void recount();
     // Every live texture is on one list, so a renderer can reach the copies made for it.
     Texture* prev_ = nullptr;
     Texture* next_ = nullptr;
@@ -72,6 +83,9 @@ class Texture : public Ref {
     std::string sourceFile_;
     std::function<SDL_Surface*()> make_;  // for textures drawn later, until it has run
     bool madeLater_ = false;
+    bool rereadFailed_ = false;  // logged once; draws nothing from then on
+    std::size_t counted_ = 0;
+    std::uint64_t lastUse_ = 0;
     int width_ = 0, height_ = 0;
     float pointsPerPixel_ = 1;
 };
@@ -86,6 +100,26 @@ class TextureCache {
     // Drops the textures only the cache holds.
     void removeUnusedTextures();
     void removeAll();
+
+    // Bytes of decoded pixels and GPU copies that pictures read from files may hold together.
+    // Past it, trim() releases the pixels of those not used in the last kKeptFrames frames, least
+    // recently used first; the textures stay (nodes keep them) and read their files again when
+    // drawn. Pictures in use are kept even over the budget.
+    static constexpr std::size_t kDefaultBudget = std::size_t(32) << 20;
+    static constexpr std::uint64_t kKeptFrames = 2;
+    void setBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t budget() const { return budget_; }
+    // What those pictures hold now, and the most they held at once since the start.
+    static std::size_t residentBytes();
+    static std::size_t peakResidentBytes();
+    // Ends a frame: the use clock moves on and the pixels over the budget go. Main thread only
+    // (the director calls it after every frame).
+    void endFrame();
+    std::uint64_t frame() const { return frame_; }
+    // Drops every GPU copy and the decoded pixels of every picture that can be read again;
+    // each comes back from the pack when next drawn (a lost graphics device, tests). Pictures
+    // made in memory keep their pixels so they can be uploaded again. Main thread only.
+    void releaseAllPixels();
     // On (hosts without a window, which draw a frame only when asked), a picture loaded by name
     // reads just its header for its size and decodes when first drawn; a full decode still runs
     // off the main thread, and a failure there is reported as a bad asset when Assets next
@@ -108,6 +142,8 @@ class TextureCache {
     // Transparent lookup: finding a name never builds a string.
     std::unordered_map<std::string, Texture*, NameHash, std::equal_to<>> textures_;  // retained
     bool decodesWhenDrawn_ = false;
+    std::size_t budget_ = kDefaultBudget;
+    std::uint64_t frame_ = 1;
 };
 
 }  // namespace pf

@@ -7,12 +7,14 @@
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/notification.h"
+#include "platform/texture.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     auto& director = pf::Director::get();
     director.setView(&pf::View::main());
 
     const Settings& s = Settings::current();
+    pf::TextureCache::get().setBudget(std::size_t(s.textureBudgetMiB) << 20);
     IMobileModule::registerSpotFullScreen(s.imobilePublisher.c_str(), s.imobileMedia.c_str(),
                                           s.imobileSpotTitle.c_str());
     IMobileModule::registerSpotFullScreen(s.imobilePublisher.c_str(), s.imobileMedia.c_str(),

@@ -104,18 +104,21 @@ std::string server(std::string_view value, Settings& into, std::string Settings:
     return store(value, into, field);
 }
 
-std::string apiLevel(std::string_view value, Settings& into, std::string Settings::*) {
-    if (value.empty() || value.size() > 4 || !allOf(value, isDigit)) return "expected 0 to 1000";
+// A decimal number from Lo to Hi (at most four digits), into an integer field.
+template <int Lo, int Hi, int Settings::*Field>
+std::string integer(std::string_view value, Settings& into, std::string Settings::*) {
+    const std::string why = "expected " + std::to_string(Lo) + " to " + std::to_string(Hi);
+    if (value.empty() || value.size() > 4 || !allOf(value, isDigit)) return why;
     int n = std::stoi(std::string(value));
-    if (n > 1000) return "expected 0 to 1000";
-    into.apiLevel = n;
+    if (n < Lo || n > Hi) return why;
+    into.*Field = n;
     return {};
 }
 
 struct Key {
     std::string_view name;
     Check check;
-    std::string Settings::*field;  // null for api_level
+    std::string Settings::*field;  // null for the numbers
 };
 
 constexpr Key kKeys[] = {
@@ -128,7 +131,8 @@ constexpr Key kKeys[] = {
     {"nend.banner.spot", decimalDigits<6>, &Settings::nendBannerSpot},
     {"nend.icon.key", apiKey, &Settings::nendIconKey},
     {"nend.icon.spot", decimalDigits<6>, &Settings::nendIconSpot},
-    {"api_level", apiLevel, nullptr},
+    {"api_level", integer<0, 1000, &Settings::apiLevel>, nullptr},
+    {"texture_budget", integer<8, 4096, &Settings::textureBudgetMiB>, nullptr},
 };
 
 const Key* findKey(std::string_view name) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/texture.h"
+
 struct Settings {
     // The maker's server, http://host[:port]; empty, the default, for none: then the game
     // makes no request at all.
@@ -18,6 +20,9 @@ struct Settings {
     std::string nendIconKey = "0000000000000000000000000000000000000001";
     std::string nendIconSpot = "000001";
     int apiLevel = 0;  // what a host without Android reports
+    // MiB that pictures read from the pack may hold in memory at once (decoded and on the GPU);
+    // the default leaves a phone's memory to the rest.
+    int textureBudgetMiB = int(pf::TextureCache::kDefaultBudget >> 20);
 
     // Reads a settings file over the defaults. False with "FILE:LINE: key: why" in *error, or
     // "FILE: why" when it is not a readable regular file of at most kMaxFileBytes.

@@ -49,7 +49,8 @@ TEST_F(SettingsFile, GoodFileSetsEveryKey) {
                  "nend.banner.spot = 333333\n"
                  "nend.icon.key = ffffffffffffffffffffffffffffffffffffffff\n"
                  "nend.icon.spot = 444444\n"
-                 "api_level = 1000\n",
+                 "api_level = 1000\n"
+                 "texture_budget = 64\n",
              &error))
         << error;
     EXPECT_EQ(settings_.server, "http://ads.example-maker.jp:8081");
@@ -60,14 +61,16 @@ TEST_F(SettingsFile, GoodFileSetsEveryKey) {
     EXPECT_EQ(settings_.nendBannerKey, kKey);
     EXPECT_EQ(settings_.nendBannerSpot, "333333");
     EXPECT_EQ(settings_.nendIconKey, std::string(40, 'f'));
+    EXPECT_EQ(settings_.textureBudgetMiB, 64);
     EXPECT_EQ(settings_.nendIconSpot, "444444");
     EXPECT_EQ(settings_.apiLevel, 1000);
 }
 
 TEST_F(SettingsFile, GoodServersAndLevels) {
-    for (std::string line : {"server = http://127.0.0.1", "server = http://[::1]:65535",
-                             "server = http://[2001:db8::7]", "server = http://LOCALHOST:1",
-                             "api_level = 0", "api_level = 19"}) {
+    for (std::string line :
+         {"server = http://127.0.0.1", "server = http://[::1]:65535",
+          "server = http://[2001:db8::7]", "server = http://LOCALHOST:1", "api_level = 0",
+          "api_level = 19", "texture_budget = 8", "texture_budget = 4096"}) {
         std::string error;
         settings_ = Settings{};
         EXPECT_TRUE(load(line + "\n", &error)) << line << ": " << error;
@@ -109,6 +112,8 @@ TEST_F(SettingsFile, BadLinesNameFileLineAndKey) {
         {"server = http://[::1]80\n", "1: server: expected ':' after ']', got \"http…\""},
         {"api_level = 1001\n", "1: api_level: expected 0 to 1000, got \"1001\""},
         {"api_level = -1\n", "1: api_level: expected 0 to 1000, got \"-1\""},
+        {"texture_budget = 7\n", "1: texture_budget: expected 8 to 4096, got \"7\""},
+        {"texture_budget = 64M\n", "1: texture_budget: expected 8 to 4096, got \"64M\""},
         // Length limits.
         {"server = http://" + std::string(254, 'a') + "\n",
          "1: server: host longer than 253 characters, got \"http…\""},
