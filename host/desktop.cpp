@@ -1,7 +1,8 @@
 // The desktop host: a resizable window, letterboxed, mouse and touch delivered as touches. It
-// draws only frames that differ from the one on screen and otherwise sleeps to the display's
-// rate; F11 and Alt+Enter toggle full screen, Space held outlines the view's hotspots. With
-// --record it runs the game in the headless runner's frames and writes what the player did.
+// draws only frames that differ from the one on screen, fades and small changes at a lower rate,
+// and otherwise sleeps to the display's rate; F11 and Alt+Enter toggle full screen, Space held
+// outlines the view's hotspots. With --record it runs the game in the headless runner's frames and
+// writes what the player did.
 #include "host/desktop.h"
 
 #include <SDL.h>
@@ -258,27 +259,42 @@ class Desktop {
         }
     }
 
-    // The frame as it would be drawn, outlines included.
+    // Records the frame, outlines included; the renderer draws it only when ended.
     void drawFrame() {
         auto& director = pf::Director::get();
         director.render(*renderer_);
         if (showHotspots_ && director.getRunningScene() && !director.isInTransition()) {
             pf::outlineHotspots(*renderer_, *director.getRunningScene());
         }
-        renderer_->endFrame();
     }
 
-    // Draws when the frame differs from the one on screen (or the screen lost it).
+    // Shows the frame when it differs from the one on screen (or the screen lost it). A frame
+    // whose only change is an opacity or a small part of the picture waits out a rate that
+    // still looks smooth for such a change, well below the display's.
     void present() {
-        renderer_->setDryRun(true);
         drawFrame();
-        renderer_->setDryRun(false);
-        const std::uint64_t frame = renderer_->fingerprint();
-        if (!redraw_ && frame == shown_) return;
-        drawFrame();
-        shown_ = frame;
+        const pf::Renderer::Change change = renderer_->change();
+        if (change == pf::Renderer::Change::None && !redraw_) return;
+        const double now = clock_.now();
+        if (!redraw_ && now - shownAt_ < shortestInterval(change)) return;
+        renderer_->endFrame();
+        shownAt_ = now;
         redraw_ = false;
         ++framesDrawn_;
+    }
+
+    static double shortestInterval(pf::Renderer::Change change) {
+        // A little under the period, so that frames due on a display tick are not put off.
+        constexpr double kSlack = 0.004;
+        switch (change) {
+            case pf::Renderer::Change::SmallOpacity:
+                return 1.0 / 15 - kSlack;
+            case pf::Renderer::Change::Opacity:
+            case pf::Renderer::Change::Small:
+                return 1.0 / 30 - kSlack;
+            default:
+                return 0;
+        }
     }
 
     // Runs until the window closes; the exit code.
@@ -318,9 +334,11 @@ class Desktop {
                     case SDL_RENDER_DEVICE_RESET:
                         // The GPU copies are gone; pictures decode their files again.
                         pf::TextureCache::get().releaseGpuTextures();
+                        renderer_->forgetComposition();
                         redraw_ = true;
                         break;
                     case SDL_RENDER_TARGETS_RESET:
+                        renderer_->forgetComposition();
                         redraw_ = true;
                         break;
                     case SDL_MOUSEBUTTONDOWN:
@@ -396,7 +414,7 @@ class Desktop {
     bool down_ = false;
     bool showHotspots_ = false;
     bool redraw_ = true;
-    std::uint64_t shown_ = 0;
+    double shownAt_ = -1;
     unsigned long framesDrawn_ = 0;
 };
 
@@ -493,6 +511,7 @@ int runDesktop(const Options& options, const AppFactory& makeApp, DesktopClock& 
                 return kFailed;
             }
         }
+        renderer->setRetained(true);
         Desktop desktop(window.get(), renderer.get(), clock, recorder.get());
         desktop.updateFrameSize();
         std::unique_ptr<pf::Application> app = makeApp(options);

@@ -93,15 +93,17 @@ Renderer* Renderer::createOffscreen(int width, int height) {
 Renderer::~Renderer() {
     // Its GPU textures die with it; the pictures must not keep pointers to them.
     Texture::releaseGpuCopies(renderer_);
+    if (composed_) SDL_DestroyTexture(composed_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
 void Renderer::beginFrame() {
     drawCalls_ = 0;
-    hash_ = 1469598103934665603ull;
     clips_.clear();
-    if (!dryRun_) {
+    quads_.clear();
+    seenQuads_.clear();
+    if (!retained_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -109,8 +111,8 @@ void Renderer::beginFrame() {
 
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    mix(ow);
-    mix(oh);
+    outputW_ = ow;
+    outputH_ = oh;
     Size design = Director::get().getWinSize();
     if (design.width <= 0 || design.height <= 0 || ow <= 0 || oh <= 0) {
         scale_ = 0;
@@ -126,7 +128,7 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::endFrame() {
-    if (dryRun_) return;
+    if (retained_) presentRetained();
     if (window_) {
         SDL_RenderPresent(renderer_);
     } else {
@@ -151,12 +153,6 @@ bool Renderer::visible(const float* xy) const {
     return x1 > clipPixels_.x0 && x0 < clipPixels_.x1 && y1 > clipPixels_.y0 && y0 < clipPixels_.y1;
 }
 
-void Renderer::mix(const void* data, std::size_t size) {
-    // FNV-1a: cheap, and a frame only has a few dozen quads.
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
-}
-
 void Renderer::drawQuad(SDL_Texture* texture, const float* xy, const float* uv,
                         const Color4B* colors) {
     SDL_Vertex v[4];
@@ -175,27 +171,68 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Affine& worl
     texture.markUsed();
     if (opacity == 0 || texture.empty() || size.width <= 0 || size.height <= 0) return;
     if (src.size.width <= 0 || src.size.height <= 0) return;
-    float xy[8];
-    toPixels(world, size, xy);
-    if (!visible(xy)) return;
-    if (dryRun_) {
-        mix(texture.serial());
-        mix(src);
-        mix(xy);
-        mix(opacity);
-        mix(color);
-        mix(flipX);
-        ++drawCalls_;
-        return;
+    Quad q;
+    q.kind = Quad::Picture;
+    q.texture = &texture;
+    q.src = src;
+    q.flipX = flipX;
+    q.colors[0] = Color4B{color.r, color.g, color.b, opacity};
+    toPixels(world, size, q.xy);
+    if (visible(q.xy)) submit(q);
+}
+
+void Renderer::fillRect(const Affine& world, Size size, Color4B color) {
+    if (color.a == 0 || size.width <= 0 || size.height <= 0) return;
+    Quad q;
+    q.kind = Quad::Fill;
+    q.colors[0] = color;
+    toPixels(world, size, q.xy);
+    if (visible(q.xy)) submit(q);
+}
+
+void Renderer::fillGradient(const Affine& world, Size size, Color4B bl, Color4B br, Color4B tr,
+                            Color4B tl) {
+    if ((bl.a | br.a | tr.a | tl.a) == 0 || size.width <= 0 || size.height <= 0) return;
+    Quad q;
+    q.kind = Quad::Gradient;
+    q.colors[0] = bl;
+    q.colors[1] = br;
+    q.colors[2] = tr;
+    q.colors[3] = tl;
+    toPixels(world, size, q.xy);
+    if (visible(q.xy)) submit(q);
+}
+
+void Renderer::submit(const Quad& q) {
+    if (!retained_) return run(q);
+    quads_.push_back(q);
+    quads_.back().clip = clipRect_;
+    seenQuads_.push_back(seen(quads_.back()));
+}
+
+void Renderer::run(const Quad& q) {
+    if (q.kind == Quad::Gradient) return drawQuad(nullptr, q.xy, nullptr, q.colors);
+    SDL_FRect box;
+    if (q.kind == Quad::Fill) {
+        const Color4B& c = q.colors[0];
+        if (blits_ && uprightBox(q.xy, &box)) {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &box);
+            ++drawCalls_;
+            return;
+        }
+        const Color4B colors[4] = {c, c, c, c};
+        return drawQuad(nullptr, q.xy, nullptr, colors);
     }
+    Texture& texture = *q.texture;
     SDL_Texture* gpu = texture.textureFor(renderer_, dropsPixels_);
     if (!gpu) return;
-    SDL_FRect box;
+    const Color4B& c = q.colors[0];
     SDL_Rect whole;
-    if (blits_ && uprightBox(xy, &box) && wholePixels(src, &whole)) {
-        SDL_SetTextureColorMod(gpu, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(gpu, opacity);
-        if (flipX) {
+    if (blits_ && uprightBox(q.xy, &box) && wholePixels(q.src, &whole)) {
+        SDL_SetTextureColorMod(gpu, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(gpu, c.a);
+        if (q.flipX) {
             SDL_RenderCopyExF(renderer_, gpu, &whole, &box, 0, nullptr, SDL_FLIP_HORIZONTAL);
         } else {
             SDL_RenderCopyF(renderer_, gpu, &whole, &box);
@@ -207,53 +244,194 @@ void Renderer::drawTexture(Texture& texture, const Rect& src, const Affine& worl
     SDL_SetTextureColorMod(gpu, 255, 255, 255);
     SDL_SetTextureAlphaMod(gpu, 255);
     const float iw = 1.0f / float(texture.width()), ih = 1.0f / float(texture.height());
-    float u0 = src.minX() * iw, u1 = src.maxX() * iw;
-    const float top = src.minY() * ih, bottom = src.maxY() * ih;
-    if (flipX) std::swap(u0, u1);
+    float u0 = q.src.minX() * iw, u1 = q.src.maxX() * iw;
+    const float top = q.src.minY() * ih, bottom = q.src.maxY() * ih;
+    if (q.flipX) std::swap(u0, u1);
     // Local corners bottom left, bottom right, top right, top left; texture rows run downwards.
     const float uv[8] = {u0, bottom, u1, bottom, u1, top, u0, top};
-    const Color4B c{color.r, color.g, color.b, opacity};
     const Color4B colors[4] = {c, c, c, c};
-    drawQuad(gpu, xy, uv, colors);
+    drawQuad(gpu, q.xy, uv, colors);
 }
 
-void Renderer::fillRect(const Affine& world, Size size, Color4B color) {
-    if (color.a == 0 || size.width <= 0 || size.height <= 0) return;
-    float xy[8];
-    toPixels(world, size, xy);
-    if (!visible(xy)) return;
-    if (dryRun_) {
-        mix(xy);
-        mix(color);
-        ++drawCalls_;
-        return;
+// --- retained frames ---------------------------------------------------------------
+
+namespace {
+
+// FNV-1a over the bytes of each value: a frame has a few dozen quads.
+struct Hash {
+    std::uint64_t h = 1469598103934665603ull;
+    template <class T>
+    void add(const T& value) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof value; ++i) h = (h ^ p[i]) * 1099511628211ull;
     }
-    SDL_FRect box;
-    if (blits_ && uprightBox(xy, &box)) {
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(renderer_, &box);
-        ++drawCalls_;
-        return;
-    }
-    const Color4B colors[4] = {color, color, color, color};
-    drawQuad(nullptr, xy, nullptr, colors);
+};
+
+// Up to this share of the output, a change is small.
+constexpr float kSmallShare = 0.05f;
+
+}  // namespace
+
+void Renderer::setRetained(bool on) {
+    retained_ = on;
+    shown_.clear();
+    forgetComposition();
 }
 
-void Renderer::fillGradient(const Affine& world, Size size, Color4B bl, Color4B br, Color4B tr,
-                            Color4B tl) {
-    if ((bl.a | br.a | tr.a | tl.a) == 0 || size.width <= 0 || size.height <= 0) return;
-    float xy[8];
-    toPixels(world, size, xy);
-    if (!visible(xy)) return;
-    if (dryRun_) {
-        mix(xy);
-        const Color4B colors[4] = {bl, br, tr, tl};
-        mix(colors);
-        ++drawCalls_;
-        return;
+void Renderer::forgetComposition() {
+    if (composed_) SDL_DestroyTexture(composed_);
+    composed_ = nullptr;
+    composedOf_.clear();
+}
+
+Renderer::Seen Renderer::seen(const Quad& q) const {
+    Hash shape;
+    shape.add(q.kind);
+    shape.add(q.flipX);
+    shape.add(q.texture ? q.texture->serial() : 0);
+    shape.add(q.src);
+    shape.add(q.xy);
+    shape.add(q.clip);
+    Hash whole = shape;
+    for (const Color4B& c : q.colors) {
+        shape.add(c.r);
+        shape.add(c.g);
+        shape.add(c.b);
+        whole.add(c);
     }
-    const Color4B colors[4] = {bl, br, tr, tl};
-    drawQuad(nullptr, xy, nullptr, colors);
+    Seen s;
+    s.shape = shape.h;
+    s.whole = whole.h;
+    s.box.x0 = std::max(float(q.clip.x), std::min({q.xy[0], q.xy[2], q.xy[4], q.xy[6]}));
+    s.box.x1 = std::min(float(q.clip.x + q.clip.w), std::max({q.xy[0], q.xy[2], q.xy[4], q.xy[6]}));
+    s.box.y0 = std::max(float(q.clip.y), std::min({q.xy[1], q.xy[3], q.xy[5], q.xy[7]}));
+    s.box.y1 = std::min(float(q.clip.y + q.clip.h), std::max({q.xy[1], q.xy[3], q.xy[5], q.xy[7]}));
+    return s;
+}
+
+Renderer::Change Renderer::change() const {
+    const std::vector<Seen>& now = seenQuads_;
+    const std::size_t n = now.size(), m = shown_.size();
+    if (shownW_ != outputW_ || shownH_ != outputH_) return Change::Large;
+    std::size_t first = 0;
+    while (first < n && first < m && now[first].whole == shown_[first].whole) ++first;
+    if (first == n && n == m) return Change::None;
+    std::size_t last = 0;  // quads alike at the end
+    while (last < n - first && last < m - first &&
+           now[n - 1 - last].whole == shown_[m - 1 - last].whole) {
+        ++last;
+    }
+    bool opacityOnly = n == m;
+    PixelBox box{float(outputW_), float(outputH_), 0, 0};
+    auto cover = [&box](const PixelBox& b) {
+        if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+        box = PixelBox{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1),
+                       std::max(box.y1, b.y1)};
+    };
+    for (std::size_t i = first; i < n - last; ++i) cover(now[i].box);
+    for (std::size_t i = first; i < m - last; ++i) {
+        cover(shown_[i].box);
+        if (opacityOnly && shown_[i].shape != now[i].shape) opacityOnly = false;
+    }
+    const float area = std::max(0.0f, box.x1 - box.x0) * std::max(0.0f, box.y1 - box.y0);
+    const bool small = area <= kSmallShare * float(outputW_) * float(outputH_);
+    if (opacityOnly) return small ? Change::SmallOpacity : Change::Opacity;
+    return small ? Change::Small : Change::Large;
+}
+
+void Renderer::setClip(const PixelRect& clip) {
+    if (clipApplied_ && clip == appliedClip_) return;
+    const SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+    appliedClip_ = clip;
+    clipApplied_ = true;
+}
+
+bool Renderer::compose(std::size_t count) {
+    if (composed_ && (composedW_ != outputW_ || composedH_ != outputH_)) forgetComposition();
+    if (!composed_) {
+        // The output's own format, so what is composed is what drawing there would give.
+        const Uint32 format =
+            surface_ ? surface_->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
+        composed_ =
+            SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, outputW_, outputH_);
+        if (!composed_) {
+            if (!composeFailed_) pf::log("renderer: no texture to compose in: %s", SDL_GetError());
+            composeFailed_ = true;
+            return false;
+        }
+        SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(composed_, SDL_ScaleModeNearest);
+        composedW_ = outputW_;
+        composedH_ = outputH_;
+    }
+    composedOf_.clear();
+    if (SDL_SetRenderTarget(renderer_, composed_) != 0) {
+        if (!composeFailed_) pf::log("renderer: cannot compose: %s", SDL_GetError());
+        composeFailed_ = true;
+        forgetComposition();
+        return false;
+    }
+    clipApplied_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (std::size_t i = 0; i < count; ++i) {
+        setClip(quads_[i].clip);
+        run(quads_[i]);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    clipApplied_ = false;
+    for (std::size_t i = 0; i < count; ++i) composedOf_.push_back(seenQuads_[i].whole);
+    return true;
+}
+
+void Renderer::presentRetained() {
+    const std::size_t n = quads_.size();
+    const bool sameSize = shownW_ == outputW_ && shownH_ == outputH_;
+    std::size_t first = 0;  // where this frame first differs from the one on screen
+    if (sameSize) {
+        while (first < n && first < shown_.size() &&
+               seenQuads_[first].whole == shown_[first].whole) {
+            ++first;
+        }
+    }
+    const bool same = sameSize && first == n && n == shown_.size();
+    // What the composed texture holds is usable while this frame begins with it.
+    std::size_t usable = 0;
+    if (composed_ && composedW_ == outputW_ && composedH_ == outputH_ && composedOf_.size() <= n) {
+        usable = composedOf_.size();
+        for (std::size_t i = 0; i < usable; ++i) {
+            if (composedOf_[i] != seenQuads_[i].whole) {
+                usable = 0;
+                break;
+            }
+        }
+    }
+    // The quads that stayed the same over the last three frames while what lies over them kept
+    // changing: composed once, they need not be drawn again until they change.
+    const std::size_t still = std::min(first, lastChangeAt_);
+    if (!same && still > usable && compose(still)) usable = still;
+
+    composedCount_ = usable;
+    clipApplied_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (usable > 0) {
+        SDL_RenderCopy(renderer_, composed_, nullptr, nullptr);
+        ++drawCalls_;
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (std::size_t i = usable; i < n; ++i) {
+        setClip(quads_[i].clip);
+        run(quads_[i]);
+    }
+    if (!same) lastChangeAt_ = first;
+    shown_.swap(seenQuads_);
+    seenQuads_.clear();
+    shownW_ = outputW_;
+    shownH_ = outputH_;
 }
 
 void Renderer::strokeRect(const Rect& world, float width, Color4B color) {
@@ -281,13 +459,11 @@ void Renderer::pushClip(const Rect& world) {
         r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
     }
     clips_.push_back(r);
-    mix(r);
     applyClip();
 }
 
 void Renderer::popClip() {
     if (!clips_.empty()) clips_.pop_back();
-    mix(clips_.size());
     applyClip();
 }
 
@@ -309,8 +485,9 @@ void Renderer::applyClip() {
     px.w = std::max(0, int(std::lround(x1)) - px.x);
     px.h = std::max(0, int(std::lround(y1)) - px.y);
     clipPixels_ = PixelBox{float(px.x), float(px.y), float(px.x + px.w), float(px.y + px.h)};
+    clipRect_ = PixelRect{px.x, px.y, px.w, px.h};
     clippedAway_ = px.w == 0 || px.h == 0;
-    if (!clippedAway_ && !dryRun_) SDL_RenderSetClipRect(renderer_, &px);
+    if (!clippedAway_ && !retained_) SDL_RenderSetClipRect(renderer_, &px);
 }
 
 bool Renderer::savePng(const std::string& path) {

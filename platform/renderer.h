@@ -64,16 +64,48 @@ class Renderer {
     void setDropsPixels(bool on) { dropsPixels_ = on; }
     bool dropsPixels() const { return dropsPixels_; }
 
-    // Dry frames draw nothing: from beginFrame to endFrame the renderer only sums up what would
-    // be drawn, so a host can tell whether a frame differs from the last one it showed.
-    void setDryRun(bool on) { dryRun_ = on; }
-    bool isDryRun() const { return dryRun_; }
-    // Sums every quad, colour, picture and clip since beginFrame; equal sums, equal frames.
-    std::uint64_t fingerprint() const { return hash_; }
+    // Retained frames (a window's): from beginFrame on the renderer only records what is drawn;
+    // change() tells how the frame differs from the one last presented, and endFrame draws and
+    // presents it, composing the part that stayed the same over the last frames once into a
+    // texture of the output's size and drawing only what changes over it, pixel for pixel what
+    // a full drawing gives. A frame that is not to be shown is simply not ended.
+    void setRetained(bool on);
+    bool isRetained() const { return retained_; }
+    enum class Change {
+        None,          // the same as the frame on screen
+        SmallOpacity,  // only opacities changed, over a small part of the output
+        Small,         // a small part of the output changed
+        Opacity,       // only opacities changed
+        Large,
+    };
+    Change change() const;
+    // Forgets the composed texture (its content, or the device, was lost).
+    void forgetComposition();
+    // Quads of the last ended frame that came from the composed texture instead (tests).
+    std::size_t composedQuads() const { return composedCount_; }
 
   private:
     struct PixelBox {
         float x0, y0, x1, y1;
+    };
+    struct PixelRect {
+        int x, y, w, h;
+        bool operator==(const PixelRect&) const = default;
+    };
+    // One quad: a picture, a flat colour or a gradient, with the clip in force.
+    struct Quad {
+        enum Kind : std::uint8_t { Picture, Fill, Gradient } kind = Fill;
+        bool flipX = false;
+        Texture* texture = nullptr;  // alive until the frame ends
+        Rect src;
+        float xy[8] = {};
+        Color4B colors[4] = {};  // a picture's tint and opacity, a fill's colour: the first
+        PixelRect clip{};        // pixels
+    };
+    // What is kept of a presented quad to compare the next frames with.
+    struct Seen {
+        std::uint64_t whole = 0, shape = 0;  // shape leaves the opacities out
+        PixelBox box{};
     };
     Renderer() = default;
     void applyClip();
@@ -81,25 +113,42 @@ class Renderer {
     void toPixels(const Affine& world, Size size, float* xy) const;
     bool visible(const float* xy) const;
     void drawQuad(SDL_Texture* texture, const float* xy, const float* uv, const Color4B* colors);
-    void mix(const void* data, std::size_t size);
-    template <class T>
-    void mix(const T& value) {
-        mix(&value, sizeof value);
-    }
+    // Draws or records, as the mode says.
+    void submit(const Quad& q);
+    void run(const Quad& q);
+    Seen seen(const Quad& q) const;
+    void presentRetained();
+    bool compose(std::size_t count);
+    void setClip(const PixelRect& clip);
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     Rect viewport_;  // pixels
+    int outputW_ = 0, outputH_ = 0;
     float scale_ = 1;
     float designHeight_ = 0;
     std::vector<Rect> clips_;  // world; each one already intersected with the one below
     PixelBox clipPixels_{};    // the clip in force, in pixels
+    PixelRect clipRect_{};
     bool clippedAway_ = false;
     bool blits_ = true;
     bool dropsPixels_ = false;
-    bool dryRun_ = false;
+    bool retained_ = false;
     unsigned long drawCalls_ = 0;
-    std::uint64_t hash_ = 0;
+
+    // Retained frames.
+    std::vector<Quad> quads_;       // this frame's, as recorded
+    std::vector<Seen> seenQuads_;   // this frame's, compared
+    std::vector<Seen> shown_;       // the frame on screen
+    std::size_t lastChangeAt_ = 0;  // where the frame on screen first differed from the one before
+    SDL_Texture* composed_ = nullptr;
+    std::vector<std::uint64_t> composedOf_;  // the quads it holds
+    int composedW_ = 0, composedH_ = 0;
+    std::size_t composedCount_ = 0;
+    PixelRect appliedClip_{};
+    bool clipApplied_ = false;
+    bool composeFailed_ = false;  // logged once
+    int shownW_ = -1, shownH_ = -1;
 };
 
 }  // namespace pf

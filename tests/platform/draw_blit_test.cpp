@@ -1,7 +1,6 @@
-// Upright quads drawn as blits match the triangle path pixel for pixel; dry frames, frame
-// fingerprints and pictures that drop their decoded pixels.
+// Upright quads drawn as blits match the triangle path pixel for pixel; pictures that drop
+// their decoded pixels.
 #include <cstring>
-#include <functional>
 
 #include "draw_fixture.h"
 #include "platform/label.h"
@@ -122,62 +121,6 @@ TEST_F(BlitTest, FullSizePictureIsNotStretched) {
         }
     }
     EXPECT_EQ(wrong, 0);
-}
-
-// A dry frame draws nothing and sums the frame up: any change that shows changes the sum.
-TEST_F(BlitTest, DryFramesTellChangedFramesApart) {
-    picture("red.png", 40, 30, {255, 0, 0, 255});
-    Sprite* s = Sprite::create("red.png");
-    s->setPosition(100, 100);
-    scene_->addChild(s);
-    pf::Label* label = pf::Label::create("扉", "arial", 20);
-    label->setPosition(400, 240);
-    scene_->addChild(label);
-    std::unique_ptr<pf::Renderer> r(pf::Renderer::createOffscreen(854, 480));
-    r->setDryRun(true);
-    auto sum = [&] {
-        pf::Director::get().render(*r);
-        r->endFrame();
-        return r->fingerprint();
-    };
-    const std::uint64_t still = sum();
-    EXPECT_EQ(sum(), still);
-    EXPECT_EQ(drawtest::pixel(r->surface(), 100, 380).r, 0);  // nothing drawn
-
-    struct Change {
-        const char* what;
-        std::function<void()> apply, undo;
-    };
-    const Change changes[] = {
-        {"position", [&] { s->setPosition(101, 100); }, [&] { s->setPosition(100, 100); }},
-        {"opacity", [&] { s->setOpacity(254); }, [&] { s->setOpacity(255); }},
-        {"colour",
-         [&] {
-             s->setColor({255, 0, 1});
-         },
-         [&] {
-             s->setColor({255, 255, 255});
-         }},
-        {"hidden", [&] { s->setVisible(false); }, [&] { s->setVisible(true); }},
-        {"rotation", [&] { s->setRotation(1); }, [&] { s->setRotation(0); }},
-        {"picture",
-         [&] {
-             picture("blue.png", 40, 30, {0, 0, 255, 255});
-             s->setTexture("blue.png");
-         },
-         [&] { s->setTexture("red.png"); }},
-    };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.apply();
-        EXPECT_NE(sum(), still);
-        c.undo();
-        EXPECT_EQ(sum(), still);
-    }
-    // New text is a new picture, even where the old one's memory is reused.
-    label->setString("鍵");
-    pf::AutoreleasePool::drain();
-    EXPECT_NE(sum(), still);
 }
 
 // A window's renderer lets file pictures drop their pixels; another renderer decodes them again.
