@@ -1,75 +1,103 @@
-// Peak memory over a walk of both rings in the exploration scene, drawn by a renderer that lets
-// pictures drop their decoded pixels (as the window's does), against a bare SDL program that
-// loads the same pictures into textures of its own and draws them. Each runs in a child process
-// of its own; prints the peaks and the ratio (goal <= 1.5), and the walk with pixels kept.
+// Peak memory of the window over the whole play-through (the five starts of the playthrough
+// scenario, each a start of the program of its own on one save, from a fresh save to the
+// credits, every picture the game loads drawn on the window's renderer), against bare SDL programs
+// on the same kind of window: one drawing a single picture (what SDL and the driver cost by
+// themselves) and one holding every picture the game loaded in textures (what keeping them all
+// costs). Each runs in a child process of its own. Run it under xvfb-run for the real window;
+// without a display it uses SDL's offscreen driver. Prints the peaks, the ratios and the goal (<=
+// 150 MB).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "bench/game_views.h"
-#include "platform/renderer.h"
-#include "platform/texture.h"
+#include "bench/window_driver.h"
+#include "game/app/settings.h"
+#include "game/content/content.h"
+
+#ifndef TOLLMERE_BENCH_ASSETS
+#define TOLLMERE_BENCH_ASSETS "assets"
+#endif
+#ifndef TOLLMERE_SOURCE_DIR
+#define TOLLMERE_SOURCE_DIR "."
+#endif
 
 namespace {
 
-constexpr int kWidth = 854, kHeight = 480;
-constexpr int kFramesPerView = 20;
+namespace fs = std::filesystem;
+constexpr double kGoalMiB = 150;
 
-void frames(pf::Renderer& renderer, int n) {
-    for (int i = 0; i < n; ++i) {
-        pf::Director::get().tick(benchgame::kFrame);
-        pf::Director::get().render(renderer);
-        renderer.endFrame();
-    }
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
-// Around ring 1 from room 1 and around ring 2 from room 5, by the right arrow. Writes the
-// pictures the cache held at the end to `list`.
-int walk(bool dropPixels, const std::string& list) {
-    if (!benchgame::startEngine()) return 1;
-    Escape1GameScene* game = benchgame::startGame();
-    if (!game) return 1;
-    std::unique_ptr<pf::Renderer> renderer(pf::Renderer::createOffscreen(kWidth, kHeight));
-    renderer->setDropsPixels(dropPixels);
-    std::vector<std::string> views;
-    for (const char* start : {"bg4-1.png", "bg4-5a.png"}) {
-        benchgame::goTo(game, start, true);
-        for (int step = 0; step < 4; ++step) {
-            frames(*renderer, kFramesPerView);
-            views.push_back(game->currentView());
-            game->menuButtonOn4();
-        }
+constexpr const char* kStarts[] = {"playthrough.txt", "playthrough.2.txt", "playthrough.3.txt",
+                                   "playthrough.4.txt", "playthrough.5.txt"};
+
+// One start of the play-through in the window, on the save the starts before it left, as the
+// player's later starts of the program. Prints its peak and adds the pictures it loaded to
+// `list`.
+int game(const char* start, const fs::path& save, const std::string& list) {
+    const fs::path scenarios = fs::path(TOLLMERE_SOURCE_DIR) / "tests/scenarios";
+    std::string error;
+    if (!Settings::current().load((scenarios / "playthrough.conf").string(), &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
-    frames(*renderer, kFramesPerView);
-    std::ofstream out(list);
-    for (const std::string& name : pf::TextureCache::get().names()) out << name << "\n";
-    long peak = benchgame::peakKiB();
-    std::string path;
-    for (const std::string& v : views) path += v + " ";
-    std::fprintf(stderr, "walked: %s\n", path.c_str());
-    renderer.reset();
-    benchgame::stopEngine();
-    std::printf("%ld\n", peak);
-    return 0;
+    if (!content::checkAll().empty()) return 1;
+    host::Options options;
+    options.save = save.string();
+    options.assets = TOLLMERE_BENCH_ASSETS;
+    std::set<std::string> loaded;
+    std::vector<benchwindow::Step> steps;
+    if (!benchwindow::readSteps(readFile(scenarios / start), &steps, &error)) {
+        std::fprintf(stderr, "%s: %s\n", start, error.c_str());
+        return 1;
+    }
+    benchwindow::ScriptClock clock(std::move(steps), /*real=*/false);
+    clock.afterCommand = [&] {
+        for (std::string& name : pf::TextureCache::get().names()) loaded.insert(name);
+    };
+    if (benchwindow::runWindow(options, clock) != host::kOk) return 1;
+    for (std::size_t i = 0; i < clock.failures().size() && i < 5; ++i) {
+        std::fprintf(stderr, "%s %s\n", start, clock.failures()[i].c_str());
+    }
+    std::ofstream out(list, std::ios::app);
+    for (const std::string& name : loaded) out << name << "\n";
+    std::fprintf(stderr,
+                 "%-18s %3zu pictures loaded, pictures held at most %4.1f MiB, peak %.1f MiB\n",
+                 start, loaded.size(), double(pf::TextureCache::peakResidentBytes()) / (1 << 20),
+                 double(benchwindow::statusKiB("VmHWM")) / 1024);
+    std::printf("%ld\n", benchwindow::statusKiB("VmHWM"));
+    return clock.failures().empty() && clock.finished() ? 0 : 1;
 }
 
-// The same pictures, each decoded, turned into a texture and drawn, the decoded copy freed.
-int bare(const std::string& list) {
-    if (SDL_Init(0) != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return 1;
-    SDL_Surface* target =
-        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+// A bare SDL program with the same kind of window and renderer, drawing the pictures of `list`
+// (only the first one when `all` is false), keeping their textures as the old cache did.
+int bare(const std::string& list, bool all) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 1280, 720, 0);
+    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!sdl && window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) return 1;
     std::vector<SDL_Texture*> textures;
     std::ifstream in(list);
-    for (std::string name; std::getline(in, name);) {
+    std::set<std::string> names;
+    for (std::string name; std::getline(in, name);) names.insert(name);
+    for (const std::string& name : names) {
         SDL_Surface* s = IMG_Load((std::string(TOLLMERE_BENCH_ASSETS) + "/" + name).c_str());
         if (!s) continue;
         SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
@@ -79,12 +107,12 @@ int bare(const std::string& list) {
         SDL_RenderClear(sdl);
         SDL_RenderCopy(sdl, t, nullptr, nullptr);
         SDL_RenderPresent(sdl);
+        if (!all) break;
     }
-    long peak = benchgame::peakKiB();
-    std::fprintf(stderr, "bare SDL held %zu pictures\n", textures.size());
+    const long peak = benchwindow::statusKiB("VmHWM");
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(target);
+    SDL_DestroyWindow(window);
     IMG_Quit();
     SDL_Quit();
     std::printf("%ld\n", peak);
@@ -118,25 +146,40 @@ long inChild(const std::function<int()>& fn) {
 }  // namespace
 
 int main() {
-    const std::string list = (std::filesystem::temp_directory_path() /
-                              ("tollmere-walk-" + std::to_string(::getpid()) + ".txt"))
-                                 .string();
-    const long game = inChild([&] { return walk(true, list); });
-    const long kept = inChild([&] { return walk(false, list + ".kept"); });
-    const long plain = inChild([&] { return bare(list); });
+    const char* video = benchwindow::ensureVideo();
+    std::printf("window on %s\n", video);
+    const std::string list =
+        (fs::temp_directory_path() / ("tollmere-loaded-" + std::to_string(::getpid()) + ".txt"))
+            .string();
+    const fs::path dir = fs::temp_directory_path() / ("tollmere-mem-" + std::to_string(getpid()));
     std::error_code ec;
-    std::filesystem::remove(list, ec);
-    std::filesystem::remove(list + ".kept", ec);
-    if (game == 0 || plain == 0) {
+    fs::create_directories(dir, ec);
+    long played = 0;
+    for (const char* start : kStarts) {
+        const long peak = inChild([&] { return game(start, dir / "save.db", list); });
+        if (peak == 0) {
+            std::fprintf(stderr, "memory_bench: %s did not play through\n", start);
+            played = 0;
+            break;
+        }
+        played = std::max(played, peak);
+    }
+    fs::remove_all(dir, ec);
+    const long floor = inChild([&] { return bare(list, false); });
+    const long all = inChild([&] { return bare(list, true); });
+    fs::remove(list, ec);
+    if (played == 0 || floor == 0) {
         std::fprintf(stderr, "memory_bench: a run failed\n");
         return 1;
     }
-    std::printf(
-        "peak over both rings: game %.1f MiB, bare SDL %.1f MiB, ratio %.2f (goal <= 1.5)\n",
-        double(game) / 1024, double(plain) / 1024, double(game) / double(plain));
-    if (kept > 0) {
-        std::printf("with decoded pixels kept: %.1f MiB, ratio %.2f\n", double(kept) / 1024,
-                    double(kept) / double(plain));
+    const double mib = 1024;
+    std::printf("peak over the play-through: window %.1f MiB (goal <= %.0f: %s)\n",
+                double(played) / mib, kGoalMiB, double(played) / mib <= kGoalMiB ? "yes" : "NO");
+    std::printf("bare SDL drawing one picture %.1f MiB: ratio %.2f\n", double(floor) / mib,
+                double(played) / double(floor));
+    if (all > 0) {
+        std::printf("bare SDL holding every picture loaded %.1f MiB: ratio %.2f\n",
+                    double(all) / mib, double(played) / double(all));
     }
     return 0;
 }

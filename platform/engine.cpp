@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/http.h"
@@ -22,6 +26,13 @@ bool started = false;
 
 bool engineInit(const EngineOptions& options) {
     if (!started) {
+#if defined(__GLIBC__)
+        // Decoded pictures are large blocks that come and go. glibc raises its mapping threshold
+        // each time such a block is freed, so later ones land in the heap and leave holes it
+        // never gives back (hundreds of MB over a play-through); a fixed threshold keeps every
+        // picture mapped on its own and returned whole when freed.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
         if (SDL_Init(0) != 0) {
             pf::log("SDL_Init: %s", SDL_GetError());
             return false;

@@ -105,7 +105,7 @@ class TextureCache {
     // Past it, trim() releases the pixels of those not used in the last kKeptFrames frames, least
     // recently used first; the textures stay (nodes keep them) and read their files again when
     // drawn. Pictures in use are kept even over the budget.
-    static constexpr std::size_t kDefaultBudget = std::size_t(32) << 20;
+    static constexpr std::size_t kDefaultBudget = std::size_t(16) << 20;
     static constexpr std::uint64_t kKeptFrames = 2;
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     std::size_t budget() const { return budget_; }

@@ -57,8 +57,13 @@ TEST_F(RetainedTest, ChangesAreToldApartByKind) {
         {"position", Change::Small, [&] { s->setPosition(101, 100); },
          [&] { s->setPosition(100, 100); }},
         {"opacity", Change::SmallOpacity, [&] { s->setOpacity(254); }, [&] { s->setOpacity(255); }},
-        {"colour", Change::Small, [&] { s->setColor({255, 0, 1}); },
-         [&] { s->setColor({255, 255, 255}); }},
+        {"colour", Change::Small,
+         [&] {
+             s->setColor({255, 0, 1});
+         },
+         [&] {
+             s->setColor({255, 255, 255});
+         }},
         {"hidden", Change::Small, [&] { s->setVisible(false); }, [&] { s->setVisible(true); }},
         {"rotation", Change::Small, [&] { s->setRotation(1); }, [&] { s->setRotation(0); }},
         {"picture", Change::Small,
@@ -89,11 +94,20 @@ TEST_F(RetainedTest, ChangesAreToldApartByKind) {
 // that puts edges between pixels and with letterbox borders.
 TEST_F(RetainedTest, ComposedFramesEqualFullDrawings) {
     drawtest::writePicture(path("room.png"), 61, 480,
-                           {{200, 30, 30, 255}, {30, 200, 30, 255}, {30, 30, 200, 255},
-                            {250, 250, 20, 255}, {10, 10, 10, 255}, {120, 60, 200, 255},
-                            {255, 255, 255, 255}, {90, 90, 90, 255}, {0, 128, 255, 255},
-                            {255, 128, 0, 255}, {60, 255, 200, 255}, {128, 0, 0, 255},
-                            {0, 0, 128, 255}, {200, 200, 200, 255}});
+                           {{200, 30, 30, 255},
+                            {30, 200, 30, 255},
+                            {30, 30, 200, 255},
+                            {250, 250, 20, 255},
+                            {10, 10, 10, 255},
+                            {120, 60, 200, 255},
+                            {255, 255, 255, 255},
+                            {90, 90, 90, 255},
+                            {0, 128, 255, 255},
+                            {255, 128, 0, 255},
+                            {60, 255, 200, 255},
+                            {128, 0, 0, 255},
+                            {0, 0, 128, 255},
+                            {200, 200, 200, 255}});
     drawtest::writePicture(path("frame.png"), 7, 120,
                            {{255, 255, 255, 160}, {0, 0, 0, 90}, {255, 0, 255, 200}});
     picture("arrow.png", 24, 24, {250, 220, 60, 255});
@@ -126,9 +140,9 @@ TEST_F(RetainedTest, ComposedFramesEqualFullDrawings) {
     scene_->addChild(line);
     std::vector<pf::SpriteFrame> cuts;
     for (int i = 0; i <= 10; ++i) {
-        cuts.push_back({line->getTexture(),
-                        pf::Rect(0, 0, line->getTextureRect().size.width * float(i) / 10,
-                                 line->getTextureRect().size.height)});
+        cuts.push_back(
+            {line->getTexture(), pf::Rect(0, 0, line->getTextureRect().size.width * float(i) / 10,
+                                          line->getTextureRect().size.height)});
     }
     line->runAction(pf::Animate::create(std::move(cuts), 0.05f));
     // The page arrow, blinking; a sprite that moves in the middle of the drawing order.
