@@ -174,7 +174,8 @@ int main() {
         }
         char name[32];
         double ours = 0, plain = 0;
-        for (const char* p = text.c_str(); std::sscanf(p, "%31s %lf %lf", name, &ours, &plain) == 3;) {
+        for (const char* p = text.c_str();
+             std::sscanf(p, "%31s %lf %lf", name, &ours, &plain) == 3;) {
             results[name].push_back({ours, plain});
             p = std::strchr(p, '\n');
             if (!p) break;
@@ -194,8 +195,9 @@ int main() {
         std::sort(ours.begin(), ours.end());
         std::sort(plain.begin(), plain.end());
         const double o = ours[ours.size() / 2], p = plain[plain.size() / 2];
-        std::printf("%-8s window %6.1f %%  bare SDL redrawing at 60 Hz %6.1f %%  ratio %.2f  goal %s\n",
-                    phase, o * 100, p * 100, p > 0 ? o / p : 0, goals.at(phase));
+        std::printf(
+            "%-8s window %6.1f %%  bare SDL redrawing at 60 Hz %6.1f %%  ratio %.2f  goal %s\n",
+            phase, o * 100, p * 100, p > 0 ? o / p : 0, goals.at(phase));
     }
     return 0;
 }

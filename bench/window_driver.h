@@ -145,8 +145,8 @@ class ScriptClock : public host::DesktopClock {
             case K::Foreground: {
                 SDL_Event e{};
                 e.type = SDL_WINDOWEVENT;
-                e.window.event = c.kind == K::Background ? SDL_WINDOWEVENT_MINIMIZED
-                                                         : SDL_WINDOWEVENT_RESTORED;
+                e.window.event =
+                    c.kind == K::Background ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
                 SDL_PushEvent(&e);
                 due_ = now() + host::kFrameSeconds;
                 return;
