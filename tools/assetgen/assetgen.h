@@ -34,6 +34,9 @@ struct Asset {
     std::string subtitle;
     std::vector<Mark> marks;
     int pressedTag = 0;
+    // Pictures drawn with another view's layout (a key pressed, a frame of a story event's run):
+    // that view.
+    std::string layoutOf;
 };
 
 // (view file, tag) -> the few words written on that hotspot: where it leads.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "game/exploration/events_table.h"
@@ -31,22 +32,22 @@ constexpr SpotRow kSpots[] = {
     {"1-1a", Thing::Window},
     {"1-2a", Thing::Organ},
     {"1-2a-1a", Thing::Console},
-    {"1-2a-2a", Thing::Drawer},
+    {"1-2a-2a", Thing::LowDoor},
     {"1-2a-2e", Thing::Passage},
     {"spot 1-3", Thing::Altar},
     {"1-3a", Thing::Altar},
-    {"1-3a-1a", Thing::Box},
+    {"1-3a-1a", Thing::Plinth},
     {"1-3a-2", Thing::Plaque},
     {"1-3a-3", Thing::Candlestick},
-    {"1-3a-4", Thing::Candlestick},
+    {"1-3a-4", Thing::TallCandle},
     {"1-3a-5", Thing::Basin},
     {"1-3a-6", Thing::Basin},
-    {"spot 7", Thing::Case},
+    {"spot 7", Thing::StoneDoor},
     {"spot 7 closed", Thing::Leaf},
-    {"1-3a-7", Thing::Case},
+    {"1-3a-7", Thing::Tablet},
     {"1-4a", Thing::Cabinet},
     {"1-4a-1", Thing::Shelf},
-    {"1-4a-1a", Thing::Cabinet},  // the compartment, shut until the handle works in room 4
+    {"1-4a-1a", Thing::IronGate},  // the recess, shut until the winch in room 4 raises its gate
     {"1-4a-1b-1", Thing::ApplePlace},
     {"1-4a-1b-2", Thing::ChaliceStand},
     {"1-4a-2", Thing::Drawer},
@@ -69,21 +70,21 @@ constexpr SpotRow kSpots[] = {
     {"3-3a-1", Thing::Drawer},
     {"3-3a-2a-1", Thing::ClockFace},
     {"4-1a", Thing::Drawers},
-    {"4-1a-1", Thing::Drawer},
+    {"4-1a-1", Thing::Winch},
     {"4-2a", Thing::Shelf},
-    {"4-2a-3", Thing::Box},
+    {"4-2a-3", Thing::Jar},
     {"4-3a", Thing::Table},
     {"4-3a-1", Thing::Drawer},
     {"4-3a-2", Thing::Drawer},
     {"4-4a", Thing::Cabinet},
     {"4-4a-1", Thing::Shelf},
     {"4-4a-2", Thing::Shelf},
-    {"5a-1", Thing::LockBox},
+    {"5a-1", Thing::Bricks},
     {"5a-2", Thing::Table},
-    {"5a-2a-1", Thing::Case},
+    {"5a-2a-1", Thing::HollowDoor},
     {"5a-2a-2", Thing::Drawer},
     {"5f-1a", Thing::Altar},
-    {"5f-1a-1", Thing::Basin},
+    {"5f-1a-1", Thing::Spring},
     {"5f-1a-2", Thing::LockBox},
     {"5f-1a-2b", Thing::Door},
     {"5f-1a-2c", Thing::Door},
@@ -92,10 +93,10 @@ constexpr SpotRow kSpots[] = {
     {"bg4-7", Thing::Passage},
     {"6-1", Thing::Drawers},
     {"6-2", Thing::LockBox},
-    {"6-2f", Thing::Box},
+    {"6-2f", Thing::MedalPlace},
     {"7-1", Thing::Drawers},
-    {"7-2", Thing::Cabinet},
-    {"7-2e", Thing::Drawer},
+    {"7-2", Thing::PlasterWall},
+    {"7-2e", Thing::Hole},
     {"7-3", Thing::Box},
     {"8-1a", Thing::Door},
     {"8-1a-1", Thing::ApplePlace},
@@ -262,8 +263,11 @@ struct StateRow {
     bool open;
 };
 constexpr StateRow kStates[] = {
-    {"bg4-1-3a.png", 50, "item4_17b", false},
-    {"bg4-1-3a2.png", 50, "item4_17b", false},
+    // "b": both candles are burning, the black one in its holder and the tall one beside it.
+    {"bg4-1-3b.png", 50, "item4_17b", false},
+    {"bg4-1-3b2.png", 50, "item4_17b", false},
+    {"bg4-1-3b.png", 54, "", true},
+    {"bg4-1-3b2.png", 54, "", true},
     {"bg4-1-3a2.png", 62, "", true},
     {"bg4-1-3b2.png", 62, "", true},
     // The side cabinet's compartment once it has opened.
@@ -279,10 +283,131 @@ Object withState(const Asset& view, const Mark& m, Object o) {
     return o;
 }
 
+// What a spot is, where neither what it does nor where it leads says it well enough: the jar,
+// the winch, the walls and doors that want an item, the pieces of the puzzles. Tag 0 is the
+// place a view with nothing to touch shows.
+struct Override {
+    const char* view;  // a view, or a picture run that borrows its layout
+    int tag;
+    Thing thing;
+    const char* item = "";
+    int index = 0;
+    int open = -1;  // -1: as the spot's state says
+    int wheels = 0;
+};
+constexpr Override kOverrides[] = {
+    // Room 1: the organ, its tray and its low door.
+    {"bg4-1-2a-1a-1a.png", 258, Thing::Tray, "item4_2"},
+    {"bg4-1-2a-1a-1b.png", 42, Thing::KeyBed},
+    {"bg4-1-2a-2c.png", 254, Thing::LowDoor, "", 0, 1},
+    {"bg4-1-2a-2d.png", 254, Thing::LowDoor, "", 0, 1},
+    // The altar: its candles, its basins, its stone door and the tablet behind it.
+    {"bg4-1-3a-4a.png", 234, Thing::TallCandle, "", 0, 0},
+    {"bg4-1-3a-4b.png", 56, Thing::TallCandle, "", 0, 1},
+    {"bg4-1-3a-3c.png", 53, Thing::Plaque},
+    {"bg4-1-3a-3c-1.png", 249, Thing::Tablet},
+    {"bg4-1-3a-4b-1.png", 250, Thing::Tablet},
+    {"bg4-1-3a-6b.png", 278, Thing::Basin, "item4_22", 0, 1},
+    {"bg4-1-3a-7e.png", 239, Thing::Tablet},
+    {"bg4-1-3a-7e.png", 63, Thing::Leaf, "", 1},
+    {"bg4-1-3a-7e.png", 64, Thing::Leaf, "", 1},
+    {"bg4-1-3a-7i.png", 63, Thing::Leaf, "", 1},
+    {"bg4-1-3a-7i.png", 64, Thing::Leaf, "", 1},
+    {"bg4-1-3a-7p.png", 63, Thing::Leaf, "", 1},
+    {"bg4-1-3a-7p.png", 64, Thing::Leaf, "", 1},
+    {"bg4-1-3a-7q.png", 63, Thing::Leaf, "", 1},
+    {"bg4-1-3a-7q.png", 64, Thing::Leaf, "", 1},
+    {"bg4-1-3a-7i.png", 25, Thing::Tablet, "", 2},
+    {"bg4-1-3a-7i.png", 74, Thing::Socket, "", 15},
+    // The mechanism behind the cabinet's little door: a hole, then the glass ball's rod in it.
+    {"bg4-1-4a-3a-a.png", 230, Thing::Mechanism, "", 1},
+    {"bg4-1-4a-3a-b.png", 95, Thing::Mechanism, "", 3},
+    // Room 2: the two paintings, the four-row lock.
+    {"bg4-2.png", 108, Thing::Painting, "", 3},
+    {"bg4-2-3a.png", 109, Thing::Painting, "", 1},
+    {"bg4-2-3a.png", 110, Thing::Painting, "", 2},
+    {"bg4-2-3a-1a.png", 0, Thing::Painting, "", 1},
+    {"bg4-2-3a-2a.png", 0, Thing::Painting, "", 2},
+    {"bg4-2-4a.png", 114, Thing::LockBox, "", 0, -1, 4},
+    {"bg4-2-2a-2a.png", 231, Thing::Strap},
+    // Room 3: the brazier, the way out, the clock's little door.
+    {"bg4-3-1a-1b.png", 276, Thing::Brazier, "", 1},
+    {"bg4-3-1a-1c.png", 279, Thing::Brazier, "item4_23", 2},
+    {"bg4-3-1a-1d.png", 0, Thing::Brazier, "", 3},
+    {"bg4-3-2a-1a.png", 133, Thing::DoorLock},
+    {"bg4-3-2b.png", 282, Thing::Door, "", 0, 1},
+    {"bg4-3-3a-2a.png", 137, Thing::LowDoor, "", 0, 0},
+    {"bg4-3-3a-2b.png", 137, Thing::LowDoor, "item4_17", 0, 1},
+    // Room 4: the winch and its chain, the banded cabinet, the jar.
+    {"bg4-4.png", 143, Thing::Hole, "", 1},
+    {"bg4-4-1a.png", 253, Thing::Hole, "", 1},
+    {"bg4-4-2a.png", 149, Thing::Cabinet, "", 1},
+    {"bg4-4-2a-2a.png", 0, Thing::Cabinet, "", 1},
+    {"bg4-4-2a-3a.png", 263, Thing::Jar},
+    {"bg4-4-2a-3b.png", 263, Thing::Jar, "", 1},
+    {"bg4-4-2a-3c.png", 263, Thing::Jar, "", 2},
+    {"bg4-4-2a-3d.png", 0, Thing::Jar, "", 3},
+    // Room 5: the chalice on the floor, the sooted bricks, the door with the round hollow, the
+    // spring and the six-dial door.
+    {"bg4-5z.png", 260, Thing::Item, "item4_3"},
+    {"bg4-5a.png", 160, Thing::SootWall},
+    {"bg4-5z.png", 160, Thing::SootWall},
+    {"bg4-5f.png", 160, Thing::SootWall},
+    {"bg4-5a.png", 170, Thing::HollowDoor},
+    {"bg4-5z.png", 170, Thing::HollowDoor},
+    {"bg4-5f.png", 170, Thing::HollowDoor},
+    {"bg4-5a-1a.png", 242, Thing::SootWall},
+    {"bg4-5a-1d.png", 169, Thing::Hole},
+    {"bg4-5a-1d-1.png", 247, Thing::Hole},
+    {"bg4-5a-2a-1b.png", 177, Thing::HollowDoor, "item4_16"},
+    {"bg4-5a-2a-1c.png", 177, Thing::HollowDoor, "item4_19"},
+    {"bg4-5a-2b.png", 171, Thing::HollowDoor, "item4_16"},
+    {"bg4-5a-1c.png", 273, Thing::Bricks, "item4_14"},
+    {"bg4-5f-1a.png", 180, Thing::Door, "", 0, 0, 6},
+    {"bg4-5f-1a-1a.png", 261, Thing::Spring},
+    {"bg4-5f-1a-2a1.png", 187, Thing::Door, "", 0, 1},
+    {"bg4-5f-1a-2b.png", 280, Thing::Bottles, "item4_24"},
+    {"bg4-5f-1a-2c.png", 0, Thing::Bottles},
+    // Room 6: the cushion the medal lay on.
+    {"bg4-6-2f-1.png", 274, Thing::MedalPlace, "item4_16"},
+    // Room 7: the cupboard and the mechanism beside it, the plaster wall.
+    {"bg4-7.png", 200, Thing::Cabinet},
+    {"bg4-7-1a.png", 201, Thing::Mechanism, "", 2},
+    {"bg4-7-1a-1.png", 202, Thing::Mechanism, "", 2},
+    {"bg4-7-2b.png", 207, Thing::PlasterWall, "", 1},
+};
+
+// The override for this picture and tag, else for the view whose layout it is drawn with.
+const Override* overrideFor(const Asset& a, int tag) {
+    for (const std::string& view : {a.name, a.layoutOf}) {
+        for (const Override& o : kOverrides) {
+            if (o.view == view && o.tag == tag) return &o;
+        }
+    }
+    return nullptr;
+}
+
+Object applied(const Override& r, Object o) {
+    o.thing = r.thing;
+    o.item = r.item;
+    o.index = r.index;
+    if (r.open >= 0) o.open = r.open == 1;
+    if (r.wheels) o.wheels = r.wheels;
+    return o;
+}
+
 }  // namespace
 
 Object objectOf(const Asset& view, const Mark& m) {
-    return withState(view, m, plainObjectOf(view, m));
+    Object o = withState(view, m, plainObjectOf(view, m));
+    if (const Override* r = overrideFor(view, m.tag)) o = applied(*r, o);
+    // A socket of the tablet knows its number.
+    if (o.thing == Thing::Socket && o.index == 0 && m.caption.starts_with("socket ")) {
+        o.index = std::atoi(m.caption.c_str() + 7);
+    }
+    // The apples' stands: the chapel's is the beginning (Α), the cellar's the end (Ω).
+    if (o.thing == Thing::ApplePlace) o.index = view.name.starts_with("bg4-1") ? 1 : 2;
+    return o;
 }
 
 namespace {
@@ -647,7 +772,7 @@ bool holdsOthers(const Asset& a, const Mark& m) {
 void drawMarkObject(cairo_t* cr, const Asset& a, const Mark& m) {
     Object o = objectOf(a, m);
     if (o.thing != Thing::None && o.thing != Thing::OrganKey && o.thing != Thing::ClockFace &&
-        holdsOthers(a, m)) {
+        !overrideFor(a, m.tag) && holdsOthers(a, m)) {
         o.thing = Thing::Frame;
     }
     if (o.thing == Thing::None) return;
@@ -681,6 +806,10 @@ void drawMarkObject(cairo_t* cr, const Asset& a, const Mark& m) {
     cairo_restore(cr);
 }
 
+// The tray the spoon lies in, at the end of the first keyboard view.
+constexpr int kTrayTag = 258;
+constexpr char kFirstKeyboardView[] = "bg4-1-2a-1a-1a.png";
+
 // The keyboard close-ups: the organ's console behind its twelve keys.
 bool keyboardView(const Asset& a) {
     return std::any_of(a.marks.begin(), a.marks.end(),
@@ -701,14 +830,25 @@ void drawViewBackground(cairo_t* cr, const Asset& a) {
                          {0.4, 0.3, 0.15});
         }
         fillRect(cr, {0, 50, b.w, 12}, {0.45, 0.3, 0.15});
-        // The music desk with the Madonna's stave, above the keys.
-        fillRect(cr, {b.w * 0.3, 4, b.w * 0.4, 56}, kPaper * 0.9);
-        for (int i = 0; i < 5; ++i) {
-            line(cr, b.w * 0.32, 14 + i * 7, b.w * 0.68, 14 + i * 7, kDarkWood, 1);
-        }
-        fillEllipse(cr, b.w * 0.5, 28, 9, 12, kGlass * 0.7);
+        // The empty music desk above the keys.
+        fillRect(cr, {b.w * 0.3, 10, b.w * 0.4, 46}, kDarkWood * 1.3);
         fillRect(cr, {b.w * 0.28, 56, b.w * 0.44, 8}, kWood);
         fillRect(cr, {10, 168, b.w - 20, 250}, {0.08, 0.05, 0.04});
+        // The little tray at the keyboard's end, empty once the spoon is taken (the first
+        // keyboard view draws it with the spoon, as its hotspot).
+        const bool tray = std::any_of(a.marks.begin(), a.marks.end(),
+                                      [](const Mark& m) { return m.tag == kTrayTag; });
+        if (!tray) {
+            if (const ViewRow* v = findView(kFirstKeyboardView)) {
+                for (const LayoutElement& e : v->layout) {
+                    if (e.tag != kTrayTag) continue;
+                    const pf::Rect r = elementBounds(e);
+                    detail::drawThing(
+                        cr, {Thing::Tray, {}, false},
+                        {r.minX(), kViewHeight - r.maxY(), r.size.width, r.size.height}, 0);
+                }
+            }
+        }
         return;
     }
     if (depth <= 0) {
@@ -759,8 +899,14 @@ void drawEmptyPlace(cairo_t* cr, const Asset& a) {
     Thing t = spotThing(spotOfView(a.name));
     if (t == Thing::None || t == Thing::Altar || t == Thing::Organ) t = Thing::Box;
     Object o{t, {}, true};
-    detail::drawThing(cr, o, {a.width * 0.3, a.height * 0.3, a.width * 0.4, a.height * 0.5},
-                      fnv1a(a.name));
+    Box box{a.width * 0.3, a.height * 0.3, a.width * 0.4, a.height * 0.5};
+    if (const Override* r = overrideFor(a, 0)) o = applied(*r, o);
+    // A painting or a window looked at closely fills the view.
+    if (o.thing == Thing::Painting)
+        box = {a.width * 0.12, a.height * 0.04, a.width * 0.76, a.height * 0.8};
+    if (o.thing == Thing::Window)
+        box = {a.width * 0.3, a.height * 0.03, a.width * 0.4, a.height * 0.8};
+    detail::drawThing(cr, o, box, fnv1a(a.name));
 }
 
 void drawView(cairo_t* cr, const Asset& a) {
@@ -778,6 +924,7 @@ void drawView(cairo_t* cr, const Asset& a) {
         return x->box[2] * x->box[3] > y->box[2] * y->box[3];
     });
     for (const Mark* m : order) drawMarkObject(cr, a, *m);
+    detail::drawViewClues(cr, a);
     double lightX = b.w * 0.5;
     if (depthOf(a.name) <= 0) lightX = sconces(cr, a);
     candleLight(cr, b, lightX, b.h * 0.35);
@@ -806,6 +953,7 @@ Asset borrowedLayout(const Asset& a) {
         {
             const ViewRow* v = findView(name + ".png");
             if (!v || v->layout.empty()) continue;
+            out.layoutOf = v->name;
             for (const LayoutElement& e : v->layout) {
                 Mark m;
                 m.tag = e.tag;

@@ -52,297 +52,6 @@ Box inset(Box b, double fx, double fy) {
     return {b.x + b.w * fx, b.y + b.h * fy, b.w * (1 - 2 * fx), b.h * (1 - 2 * fy)};
 }
 
-// ---- Items, each in a 1x1 box ----
-
-void tablet(cairo_t* cr, Box b, int piece) {
-    // A piece of one broken stone tablet; each piece its own edge.
-    static const double kShapes[4][5][2] = {
-        {{0.15, 0.2}, {0.8, 0.15}, {0.7, 0.55}, {0.85, 0.85}, {0.2, 0.8}},
-        {{0.2, 0.15}, {0.85, 0.25}, {0.8, 0.8}, {0.4, 0.85}, {0.15, 0.5}},
-        {{0.1, 0.3}, {0.6, 0.15}, {0.9, 0.4}, {0.75, 0.85}, {0.25, 0.75}},
-        {{0.25, 0.1}, {0.75, 0.15}, {0.9, 0.7}, {0.5, 0.9}, {0.12, 0.65}},
-    };
-    const auto& s = kShapes[piece % 4];
-    cairo_move_to(cr, b.x + s[0][0] * b.w, b.y + s[0][1] * b.h);
-    for (int i = 1; i < 5; ++i) cairo_line_to(cr, b.x + s[i][0] * b.w, b.y + s[i][1] * b.h);
-    cairo_close_path(cr);
-    gradientSource(cr, b.y, b.y + b.h, kStone * 1.25, kStone * 0.7);
-    cairo_fill_preserve(cr);
-    rgb(cr, kDarkStone * 0.6);
-    cairo_set_line_width(cr, b.w * 0.02);
-    cairo_stroke(cr);
-    for (int i = 0; i < 3; ++i) {
-        const double y = b.y + b.h * (0.4 + 0.12 * i);
-        line(cr, b.x + b.w * 0.3, y, b.x + b.w * (0.55 + 0.05 * piece), y, kDarkStone, b.w * 0.02);
-    }
-}
-
-void chalice(cairo_t* cr, Box b, Rgb content, bool full) {
-    const double cx = b.x + b.w / 2;
-    rgb(cr, kBrass);
-    cairo_move_to(cr, b.x + b.w * 0.22, b.y + b.h * 0.12);
-    cairo_curve_to(cr, b.x + b.w * 0.22, b.y + b.h * 0.5, b.x + b.w * 0.78, b.y + b.h * 0.5,
-                   b.x + b.w * 0.78, b.y + b.h * 0.12);
-    cairo_close_path(cr);
-    metalSource(cr, b.x + b.w * 0.2, b.x + b.w * 0.8, kBrass);
-    cairo_fill(cr);
-    cairo_rectangle(cr, cx - b.w * 0.05, b.y + b.h * 0.42, b.w * 0.1, b.h * 0.35);
-    cairo_fill(cr);
-    fillEllipse(cr, cx, b.y + b.h * 0.58, b.w * 0.09, b.h * 0.04, kBrass * 1.2);
-    fillEllipse(cr, cx, b.y + b.h * 0.82, b.w * 0.25, b.h * 0.07, kBrass * 0.9);
-    fillEllipse(cr, cx, b.y + b.h * 0.12, b.w * 0.28, b.h * 0.06, full ? content : kDarkBrass);
-}
-
-void apple(cairo_t* cr, Box b, Rgb c, bool broken, bool mark) {
-    const double cx = b.x + b.w / 2, cy = b.y + b.h * 0.58;
-    cairo_pattern_t* p =
-        cairo_pattern_create_radial(cx - b.w * 0.12, cy - b.h * 0.12, 1, cx, cy, b.w * 0.4);
-    const Rgb l = c * 1.6;
-    cairo_pattern_add_color_stop_rgb(p, 0, l.r, l.g, l.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, c.r * 0.6, c.g * 0.6, c.b * 0.6);
-    cairo_set_source(cr, p);
-    cairo_move_to(cr, cx, b.y + b.h * 0.3);
-    cairo_curve_to(cr, cx + b.w * 0.5, b.y + b.h * 0.1, cx + b.w * 0.5, b.y + b.h * 0.95, cx,
-                   b.y + b.h * 0.88);
-    cairo_curve_to(cr, cx - b.w * 0.5, b.y + b.h * 0.95, cx - b.w * 0.5, b.y + b.h * 0.1, cx,
-                   b.y + b.h * 0.3);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    line(cr, cx, b.y + b.h * 0.3, cx + b.w * 0.05, b.y + b.h * 0.12, kDarkWood, b.w * 0.04);
-    fillEllipse(cr, cx + b.w * 0.15, b.y + b.h * 0.16, b.w * 0.1, b.h * 0.04, {0.3, 0.45, 0.2});
-    if (broken) {
-        rgb(cr, kBlack);
-        cairo_set_line_width(cr, b.w * 0.03);
-        cairo_move_to(cr, cx - b.w * 0.05, b.y + b.h * 0.3);
-        cairo_line_to(cr, cx + b.w * 0.08, b.y + b.h * 0.5);
-        cairo_line_to(cr, cx - b.w * 0.06, b.y + b.h * 0.65);
-        cairo_line_to(cr, cx + b.w * 0.04, b.y + b.h * 0.88);
-        cairo_stroke(cr);
-    }
-    if (mark) {
-        const double ink[3] = {0.95, 0.9, 0.7};
-        text(cr, "✝", {cx - b.w * 0.2, cy - b.h * 0.15, b.w * 0.4, b.h * 0.3}, b.h * 0.22, ink);
-    }
-}
-
-void candle(cairo_t* cr, Box b, bool lit) {
-    const double cx = b.x + b.w / 2;
-    gradientRect(cr, {cx - b.w * 0.1, b.y + b.h * 0.3, b.w * 0.2, b.h * 0.62}, {0.2, 0.18, 0.2},
-                 kBlack);
-    line(cr, cx, b.y + b.h * 0.3, cx, b.y + b.h * 0.24, kBlack, b.w * 0.02);
-    if (lit) flame(cr, cx, b.y + b.h * 0.25, b.h * 0.16);
-}
-
-void keyShape(cairo_t* cr, Box b, Rgb c) {
-    const double cy = b.y + b.h * 0.5;
-    rgb(cr, c);
-    cairo_set_line_width(cr, b.w * 0.06);
-    cairo_arc(cr, b.x + b.w * 0.25, cy, b.w * 0.14, 0, 2 * kPi);
-    cairo_stroke(cr);
-    fillRect(cr, {b.x + b.w * 0.38, cy - b.h * 0.035, b.w * 0.5, b.h * 0.07}, c);
-    fillRect(cr, {b.x + b.w * 0.7, cy, b.w * 0.06, b.h * 0.14}, c);
-    fillRect(cr, {b.x + b.w * 0.8, cy, b.w * 0.06, b.h * 0.18}, c);
-}
-
-void bottle(cairo_t* cr, Box b, bool open) {
-    const double cx = b.x + b.w / 2;
-    roundPath(cr, {cx - b.w * 0.16, b.y + b.h * 0.35, b.w * 0.32, b.h * 0.58}, b.w * 0.08);
-    gradientSource(cr, b.y, b.y + b.h, {0.25, 0.35, 0.2}, {0.08, 0.12, 0.06});
-    cairo_fill(cr);
-    fillRect(cr, {cx - b.w * 0.06, b.y + b.h * 0.14, b.w * 0.12, b.h * 0.24}, {0.18, 0.26, 0.14});
-    fillRect(cr, {cx - b.w * 0.12, b.y + b.h * 0.55, b.w * 0.24, b.h * 0.18}, kPaper);
-    if (!open) fillRect(cr, {cx - b.w * 0.05, b.y + b.h * 0.06, b.w * 0.1, b.h * 0.1}, kWood);
-}
-
-void paperSlip(cairo_t* cr, Box b, bool stave, bool marks) {
-    cairo_save(cr);
-    cairo_translate(cr, b.x + b.w / 2, b.y + b.h / 2);
-    cairo_rotate(cr, -0.08);
-    const Box p{-b.w * 0.38, -b.h * 0.3, b.w * 0.76, b.h * 0.6};
-    fillRect(cr, p, kPaper);
-    if (stave) {
-        for (int s = 0; s < 2; ++s) {
-            for (int i = 0; i < 5; ++i) {
-                const double y = p.y + p.h * (0.15 + s * 0.45) + i * p.h * 0.05;
-                line(cr, p.x + p.w * 0.05, y, p.x + p.w * 0.95, y, kDarkWood, 1);
-            }
-        }
-        // The Madonna in a small oval.
-        fillEllipse(cr, p.x + p.w * 0.5, p.y + p.h * 0.5, p.w * 0.08, p.h * 0.08, kGlass * 0.7);
-        if (marks) {
-            for (int i = 0; i < 6; ++i) {
-                fillEllipse(cr, p.x + p.w * (0.15 + i * 0.13), p.y + p.h * (0.2 + 0.03 * (i % 3)),
-                            p.w * 0.025, p.h * 0.025, {0.2, 0.3, 0.6});
-            }
-        }
-    } else {
-        for (int i = 0; i < 5; ++i) {
-            const double y = p.y + p.h * (0.2 + i * 0.14);
-            line(cr, p.x + p.w * 0.1, y, p.x + p.w * (0.6 + 0.06 * (i % 3)), y, kDarkWood, 1.5);
-        }
-    }
-    cairo_restore(cr);
-}
-
-}  // namespace
-
-void drawItem(cairo_t* cr, std::string_view k, Box b) {
-    const std::string key(k.starts_with("item") ? k.substr(4) : k);
-    if (key == "4_1") return tablet(cr, b, 0);
-    if (key == "4_6") return tablet(cr, b, 1);
-    if (key == "4_8") return tablet(cr, b, 2);
-    if (key == "4_13") return tablet(cr, b, 3);
-    if (key == "4_3") return chalice(cr, b, {}, false);
-    if (key == "4_3b") return chalice(cr, b, {0.35, 0.55, 0.75}, true);
-    if (key == "4_3c") return chalice(cr, b, {0.4, 0.05, 0.2}, true);
-    if (key == "4_3d") return chalice(cr, b, {0.6, 0.02, 0.02}, true);
-    if (key == "4_2" || key == "4_4") {
-        // A white glass ball; the spoon has a bowl, the ball alone a metal rod.
-        const double cx = b.x + b.w * 0.5;
-        line(cr, cx, b.y + b.h * 0.45, cx + b.w * 0.05, b.y + b.h * 0.92, kStone * 1.3, b.w * 0.05);
-        if (key == "4_2")
-            fillEllipse(cr, cx + b.w * 0.05, b.y + b.h * 0.85, b.w * 0.1, b.h * 0.07, kStone * 1.4);
-        cairo_pattern_t* p = cairo_pattern_create_radial(cx - b.w * 0.06, b.y + b.h * 0.25, 1, cx,
-                                                         b.y + b.h * 0.3, b.w * 0.2);
-        cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgb(p, 1, 0.7, 0.72, 0.75);
-        cairo_set_source(cr, p);
-        cairo_arc(cr, cx, b.y + b.h * 0.3, b.w * 0.18, 0, 2 * kPi);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-        return;
-    }
-    if (key == "4_5" || key == "4_5b") {
-        const double cx = b.x + b.w / 2;
-        roundPath(cr, {cx - b.w * 0.2, b.y + b.h * 0.4, b.w * 0.4, b.h * 0.5}, b.w * 0.1);
-        rgb(cr, kGlass * 0.8, 0.9);
-        cairo_fill(cr);
-        fillRect(cr, {cx - b.w * 0.05, b.y + b.h * 0.25, b.w * 0.1, b.h * 0.15}, kBrass);
-        fillRect(cr, {cx, b.y + b.h * 0.27, b.w * 0.2, b.h * 0.05}, kBrass);
-        fillEllipse(cr, cx - b.w * 0.22, b.y + b.h * 0.3, b.w * 0.12, b.h * 0.1, kCloth);
-        if (key == "4_5b") {
-            const double ink[3] = {0.9, 0.85, 0.5};
-            text(cr, "✝", {cx - b.w * 0.15, b.y + b.h * 0.55, b.w * 0.3, b.h * 0.3}, b.h * 0.2,
-                 ink);
-        }
-        return;
-    }
-    if (key == "4_7") return paperSlip(cr, b, true, false);
-    if (key == "4_7b") return paperSlip(cr, b, true, true);
-    if (key == "4_22" || key == "4_22l") return paperSlip(cr, b, false, false);
-    if (key == "4_9" || key == "4_9b") {
-        const Rgb c = key == "4_9" ? kIvory : Rgb{0.7, 0.75, 0.8};
-        fillEllipse(cr, b.x + b.w * 0.45, b.y + b.h * 0.5, b.w * 0.28, b.h * 0.28, c);
-        fillEllipse(cr, b.x + b.w * 0.45, b.y + b.h * 0.5, b.w * 0.08, b.h * 0.08, c * 0.7);
-        fillRect(cr, {b.x + b.w * 0.45, b.y + b.h * 0.66, b.w * 0.4, b.h * 0.12}, c * 0.95);
-        return;
-    }
-    if (key == "4_10" || key == "4_12" || key == "4_12b") {
-        if (key != "4_10") {
-            cairo_save(cr);
-            cairo_translate(cr, b.x + b.w * 0.5, b.y + b.h * 0.5);
-            cairo_rotate(cr, -0.6);
-            fillRect(cr, {-b.w * 0.05, -b.h * 0.1, b.w * 0.1, b.h * 0.5}, kWood);
-            fillRect(cr, {-b.w * 0.25, -b.h * 0.25, b.w * 0.25, b.h * 0.15}, kCloth * 1.4);
-            fillRect(cr, {0, -b.h * 0.25, b.w * 0.25, b.h * 0.15}, kDarkStone);
-            cairo_restore(cr);
-        }
-        if (key != "4_12") {
-            line(cr, b.x + b.w * 0.62, b.y + b.h * 0.15, b.x + b.w * 0.82, b.y + b.h * 0.85, kStone,
-                 b.w * 0.04);
-            line(cr, b.x + b.w * 0.55, b.y + b.h * 0.15, b.x + b.w * 0.7, b.y + b.h * 0.13, kStone,
-                 b.w * 0.06);
-        }
-        return;
-    }
-    if (key.starts_with("4_11")) {
-        // A drawer handle; the halves show their side.
-        const double x0 = key == "4_11c" ? 0.5 : 0.2, x1 = key == "4_11b" ? 0.5 : 0.8;
-        rgb(cr, kBrass);
-        cairo_set_line_width(cr, b.w * 0.07);
-        cairo_move_to(cr, b.x + b.w * x0, b.y + b.h * 0.6);
-        cairo_curve_to(cr, b.x + b.w * x0, b.y + b.h * 0.3, b.x + b.w * x1, b.y + b.h * 0.3,
-                       b.x + b.w * x1, b.y + b.h * 0.6);
-        cairo_stroke(cr);
-        fillEllipse(cr, b.x + b.w * x0, b.y + b.h * 0.62, b.w * 0.07, b.w * 0.07, kDarkBrass);
-        fillEllipse(cr, b.x + b.w * x1, b.y + b.h * 0.62, b.w * 0.07, b.w * 0.07, kDarkBrass);
-        return;
-    }
-    if (key.starts_with("4_14")) {
-        roundPath(cr, inset(b, 0.15, 0.33), b.w * 0.03);
-        gradientSource(cr, b.y + b.h * 0.33, b.y + b.h * 0.67, {0.65, 0.3, 0.2}, {0.4, 0.17, 0.1});
-        cairo_fill(cr);
-        if (key == "4_14b")
-            line(cr, b.x + b.w * 0.5, b.y + b.h * 0.33, b.x + b.w * 0.45, b.y + b.h * 0.67, kBlack,
-                 b.w * 0.02);
-        return;
-    }
-    if (key == "4_15") return apple(cr, b, {0.7, 0.08, 0.06}, false, false);
-    if (key == "4_15b") return apple(cr, b, {0.7, 0.08, 0.06}, false, true);
-    if (key == "4_18") return apple(cr, b, {0.12, 0.2, 0.6}, false, false);
-    if (key == "4_18b") return apple(cr, b, {0.12, 0.2, 0.6}, true, false);
-    if (key == "4_16") {
-        // The medal on its chain.
-        rgb(cr, kBrass * 0.9);
-        cairo_set_line_width(cr, b.w * 0.02);
-        cairo_arc(cr, b.x + b.w / 2, b.y + b.h * 0.3, b.w * 0.3, kPi, 2 * kPi);
-        cairo_stroke(cr);
-        fillEllipse(cr, b.x + b.w / 2, b.y + b.h * 0.55, b.w * 0.22, b.h * 0.28, kBrass);
-        fillEllipse(cr, b.x + b.w / 2, b.y + b.h * 0.55, b.w * 0.16, b.h * 0.22, kBrass * 1.2);
-        fillEllipse(cr, b.x + b.w / 2, b.y + b.h * 0.5, b.w * 0.05, b.h * 0.06, kDarkBrass);
-        fillRect(cr, {b.x + b.w * 0.47, b.y + b.h * 0.56, b.w * 0.06, b.h * 0.12}, kDarkBrass);
-        return;
-    }
-    if (key == "4_17") return candle(cr, b, false);
-    if (key == "4_17b") return candle(cr, b, true);
-    if (key == "4_19") {
-        // A key-shaped metal plate with a grip.
-        roundPath(cr, {b.x + b.w * 0.1, b.y + b.h * 0.4, b.w * 0.25, b.h * 0.2}, b.w * 0.05);
-        rgb(cr, kWood);
-        cairo_fill(cr);
-        keyShape(cr, {b.x + b.w * 0.15, b.y + b.h * 0.2, b.w * 0.8, b.h * 0.6}, kStone * 1.3);
-        return;
-    }
-    if (key == "4_20") {
-        cairo_save(cr);
-        cairo_translate(cr, b.x + b.w / 2, b.y + b.h / 2);
-        cairo_rotate(cr, -0.7);
-        fillRect(cr, {-b.w * 0.4, -b.h * 0.05, b.w * 0.3, b.h * 0.1}, kDarkWood);
-        rgb(cr, kStone * 1.4);
-        cairo_move_to(cr, -b.w * 0.1, -b.h * 0.06);
-        cairo_line_to(cr, b.w * 0.42, -b.h * 0.02);
-        cairo_line_to(cr, -b.w * 0.1, b.h * 0.06);
-        cairo_fill(cr);
-        fillEllipse(cr, b.w * 0.15, 0, b.w * 0.08, b.h * 0.03, {0.55, 0.02, 0.02});
-        cairo_restore(cr);
-        return;
-    }
-    if (key == "4_23") {
-        const Box g = inset(b, 0.12, 0.12);
-        for (int i = 0; i <= 6; ++i) {
-            line(cr, g.x + g.w * i / 6, g.y, g.x + g.w * i / 6, g.y + g.h, kDarkStone * 1.5, 2);
-            line(cr, g.x, g.y + g.h * i / 6, g.x + g.w, g.y + g.h * i / 6, kDarkStone * 1.5, 2);
-        }
-        // Figures scratched on it, too worn to read here: the close-up is for reading.
-        for (int i = 0; i < 3; ++i) {
-            const double x = g.x + g.w * (0.25 + 0.25 * i), y = g.y + g.h * 0.5;
-            rgb(cr, kIvory * 0.9);
-            cairo_set_line_width(cr, g.w * 0.025);
-            cairo_arc(cr, x, y - g.h * 0.06, g.w * 0.05, kPi * (0.9 + 0.3 * i),
-                      kPi * (2.2 + 0.2 * i));
-            cairo_line_to(cr, x - g.w * 0.02 * (i - 1), y + g.h * 0.1);
-            cairo_stroke(cr);
-        }
-        return;
-    }
-    if (key == "4_24") return bottle(cr, b, false);
-    if (key == "4_24b") return bottle(cr, b, true);
-    if (key == "4_25") return keyShape(cr, inset(b, 0.08, 0.2), {0.12, 0.1, 0.12});
-    // Anything else: a small brass-bound curio.
-    fillEllipse(cr, b.x + b.w / 2, b.y + b.h / 2, b.w * 0.3, b.h * 0.3, kBrass);
-}
-
-namespace {
 
 // ---- Scenes ----
 
@@ -521,6 +230,34 @@ void panel(cairo_t* cr, Box b, double alpha) {
     cairo_stroke(cr);
 }
 
+// The frames and panels the overlays put up. Their pictures are drawn to their places: the
+// passage frame runs the screen's width and is opaque, so nothing of the view or its buttons
+// shows through; the erase prompt's frame reaches down round its two buttons, which sit below
+// the prompt.
+void framePicture(cairo_t* cr, std::string_view name, Box b) {
+    if (name == "novelframe1.png") {
+        roundPath(cr, inset(b, 0.004, 0.02), b.h * 0.1);
+        gradientSource(cr, b.y, b.y + b.h, {0.16, 0.11, 0.08}, {0.09, 0.06, 0.05});
+        cairo_fill_preserve(cr);
+        rgb(cr, kBrass * 0.8);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        roundPath(cr, inset(b, 0.012, 0.07), b.h * 0.08);
+        rgb(cr, kBrass * 0.45);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        return;
+    }
+    if (name == "popupbackground.png") {
+        // The prompt's frame is centred above its buttons: the panel is the picture's lower
+        // part, from 80 points above the prompt's middle to under the buttons.
+        panel(cr, {b.x, b.y + b.h * 0.2667, b.w, b.h * 0.7167}, 1);
+        return;
+    }
+    const bool opaque = name == "mainframe1.png";
+    panel(cr, b, opaque ? 1 : 0.9);
+}
+
 void plateButton(cairo_t* cr, Box b, std::string_view caption) {
     roundPath(cr, inset(b, 0.02, 0.06), b.h * 0.25);
     gradientSource(cr, b.y, b.y + b.h, kWood * 1.3, kDarkWood);
@@ -554,15 +291,6 @@ void arrow(cairo_t* cr, Box b, std::string_view name) {
     rgb(cr, kBrass * 1.15);
     cairo_fill(cr);
     cairo_restore(cr);
-}
-
-void counter(cairo_t* cr, Box b, std::string_view digits) {
-    roundPath(cr, b, b.w * 0.15);
-    metalSource(cr, b.x, b.x + b.w, kBrass);
-    cairo_fill(cr);
-    fillRect(cr, inset(b, 0.15, 0.12), kIvory);
-    const double ink[3] = {0.1, 0.08, 0.08};
-    text(cr, digits, inset(b, 0.15, 0.12), b.h * 0.55, ink);
 }
 
 // A tap: rings round the fingertip, one per tap.
@@ -644,8 +372,8 @@ bool drawOtherPicture(cairo_t* cr, const Asset& a) {
         fillRect(cr, b, {0.02, 0.02, 0.03});
         return true;
     }
-    if (n.find("frame") != std::string_view::npos) {
-        panel(cr, b, 0.88);
+    if (n.find("frame") != std::string_view::npos || n.starts_with("popupbackground")) {
+        framePicture(cr, n, b);
         return true;
     }
     if (n.starts_with("bg4-10")) {
@@ -659,9 +387,9 @@ bool drawOtherPicture(cairo_t* cr, const Asset& a) {
     }
     if (n.starts_with("item")) {
         if (a.width > a.height * 1.5) {
+            // The full-screen look at an item: it fills the screen over a dark table.
             gradientRect(cr, b, {0.2, 0.14, 0.1}, {0.08, 0.05, 0.04});
-            drawItem(cr, n.substr(0, n.find('.')).substr(0, 9),
-                     {b.w * 0.25, b.h * 0.0, b.w * 0.5, b.h});
+            drawItem(cr, n.substr(0, n.rfind('.')), b);
             return true;
         }
         drawItem(cr, n.substr(0, n.rfind('.')), inset(b, 0.06, 0.06));
@@ -684,41 +412,31 @@ bool drawOtherPicture(cairo_t* cr, const Asset& a) {
         return true;
     }
     if (n.starts_with("riddle") && n.find("count") != std::string_view::npos) {
-        counter(cr, b, a.caption);
+        drawCounter(cr, b, std::atoi(a.caption.c_str()));
         return true;
     }
     if (n.starts_with("riddle2button")) {
-        // What has been set in the case's socket: a tablet piece, the medal in the fifth.
-        if (n.starts_with("riddle2button5")) {
-            fillEllipse(cr, b.w / 2, b.h / 2, b.w * 0.3, b.h * 0.45, kBrass);
-            fillEllipse(cr, b.w / 2, b.h / 2, b.w * 0.2, b.h * 0.32, kBrass * 1.25);
-            return true;
-        }
-        roundPath(cr, inset(b, 0.04, 0.08), 3);
-        gradientSource(cr, 0, b.h, kStone * 1.3, kStone * 0.7);
-        cairo_fill(cr);
-        line(cr, b.w * 0.25, b.h * 0.5, b.w * 0.75, b.h * 0.5, kDarkStone, 1.5);
+        // What has been set in the tablet's socket: its fragment, the medal in the fifth.
+        drawFragment(cr, n.size() > 13 ? n[13] - '0' : 1, b, false);
         return true;
     }
     if (n.starts_with("riddle4button")) {
-        // A pressed button of the five, lit.
-        const Box c = inset(b, 0.05, 0.05);
-        roundPath(cr, c, std::min(c.w, c.h) * 0.4);
-        metalSource(cr, c.x, c.x + c.w, kBrass * 1.2);
-        cairo_fill(cr);
-        fillEllipse(cr, b.w / 2, b.h / 2, b.h * 0.15, b.h * 0.15, kFlame, 0.8);
+        // A brick of the five as the hammer strikes it: its star flashes.
+        drawStruckBrick(cr, b);
         return true;
     }
     if (n.starts_with("riddle7")) {
         plateButton(cr, b, a.caption);
         return true;
     }
-    if (n.find("frame") != std::string_view::npos || n.starts_with("popupbackground")) {
-        panel(cr, b, 0.88);
-        return true;
-    }
     if (n.starts_with("helpImage")) {
         helpPage(cr, b, n.size() > 9 ? n[9] - '0' : 1);
+        return true;
+    }
+    if (n == "menusubbutton6.png") {
+        // The item box's page button: its right edge is placed on the strip's own edge, so the
+        // plate keeps clear of the frame's border.
+        plateButton(cr, {b.x, b.y, b.w * 0.84, b.h}, a.caption);
         return true;
     }
     if (n.find("button") != std::string_view::npos) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/assetgen/illustrate_clues.h"
 #include "tools/assetgen/illustrate_paint.h"
 
 namespace assetgen::illustrated::detail {
@@ -30,7 +31,7 @@ void woodBlock(cairo_t* cr, Box b, Rgb c, double radius = 4) {
     cairo_stroke(cr);
 }
 
-void door(cairo_t* cr, Box b, bool open) {
+void door(cairo_t* cr, Box b, bool open, int dials) {
     // A door is taller than wide: in a wide box it stands in the middle, full height.
     if (b.w > b.h * 0.7) {
         const double w = b.h * 0.7;
@@ -67,9 +68,20 @@ void door(cairo_t* cr, Box b, bool open) {
         fillRect(cr, {in.x, in.y + in.h * f, in.w, std::max(4.0, in.h * 0.04)}, kBlack * 2);
     }
     knob(cr, in.x + in.w * 0.8, in.y + in.h * 0.55, std::max(3.0, in.w * 0.07));
+    if (dials > 0) {
+        // An iron band across it with its row of dial windows.
+        const Box band{in.x + in.w * 0.05, in.y + in.h * 0.42, in.w * 0.9, in.h * 0.14};
+        fillRect(cr, band, {0.25, 0.25, 0.26});
+        const double step = band.w / dials;
+        for (int i = 0; i < dials; ++i) {
+            fillRect(cr,
+                     {band.x + step * (i + 0.15), band.y + band.h * 0.2, step * 0.7, band.h * 0.6},
+                     kIvory);
+        }
+    }
 }
 
-void cabinet(cairo_t* cr, Box b, bool open) {
+void cabinet(cairo_t* cr, Box b, bool open, bool banded = false) {
     woodBlock(cr, b, kWood);
     fillRect(cr, {b.x, b.y, b.w, b.h * 0.07}, kDarkWood);
     const Box d = inset(b, 0.08, 0.12);
@@ -83,6 +95,17 @@ void cabinet(cairo_t* cr, Box b, bool open) {
         strokeRect(cr, inset(leaf, 0.15, 0.1), kDarkWood, 2);
         knob(cr, i ? leaf.x + leaf.w * 0.15 : leaf.x + leaf.w * 0.85, leaf.y + leaf.h / 2,
              std::max(2.5, b.w * 0.03));
+    }
+    if (banded) {
+        // An iron band nailed across both doors: it is held shut from somewhere else.
+        cairo_save(cr);
+        cairo_translate(cr, b.x + b.w / 2, b.y + b.h / 2);
+        cairo_rotate(cr, -0.24);
+        fillRect(cr, {-b.w * 0.55, -b.h * 0.05, b.w * 1.1, b.h * 0.1}, {0.28, 0.28, 0.3});
+        for (int k = -2; k <= 2; ++k) {
+            fillEllipse(cr, k * b.w * 0.2, 0, b.h * 0.02, b.h * 0.02, {0.55, 0.55, 0.52});
+        }
+        cairo_restore(cr);
     }
 }
 
@@ -106,7 +129,13 @@ void drawer(cairo_t* cr, Box b, bool open) {
     cairo_fill(cr);
 }
 
-void leaf(cairo_t* cr, Box b) {
+void leaf(cairo_t* cr, Box b, bool stone) {
+    if (stone) {
+        // A stone door's leaf swung open: its carved inner face, seen edge on.
+        gradientRect(cr, inset(b, 0.12, 0.02), kStone, kStone * 0.55);
+        strokeRect(cr, inset(b, 0.25, 0.12), kDarkStone, 2);
+        return;
+    }
     // The inside of an opened wing: boards, a carved panel, brass hinges on the outer edge.
     woodBlock(cr, inset(b, 0.08, 0.02), kWood * 0.9);
     for (int i = 1; i < 4; ++i) {
@@ -148,10 +177,17 @@ void shelf(cairo_t* cr, Box b, std::uint64_t seed) {
     }
 }
 
-void painting(cairo_t* cr, Box b, bool mirror) {
+void painting(cairo_t* cr, Box b, bool mirror, int index) {
+    if (index == 3) {
+        // The study's two paintings side by side.
+        painting(cr, {b.x, b.y + b.h * 0.1, b.w * 0.46, b.h * 0.8}, false, 1);
+        painting(cr, {b.x + b.w * 0.54, b.y + b.h * 0.1, b.w * 0.46, b.h * 0.8}, false, 2);
+        return;
+    }
     fillRect(cr, b, kDarkBrass);
     strokeRect(cr, inset(b, 0.03, 0.03), kBrass, std::max(2.0, b.w * 0.03));
     const Box in = inset(b, 0.1, 0.1);
+    if (index == 1) return clues::stillLife(cr, in);
     if (mirror) {
         gradientRect(cr, in, {0.35, 0.4, 0.45}, {0.12, 0.14, 0.18});
         line(cr, in.x + in.w * 0.2, in.y + in.h * 0.8, in.x + in.w * 0.6, in.y + in.h * 0.1,
@@ -203,6 +239,26 @@ void window(cairo_t* cr, Box b) {
         line(cr, g.x + g.w * i / 4, g.y, g.x + g.w * i / 4, g.y + g.h, kBlack, 2);
     for (int i = 1; i < 6; ++i)
         line(cr, g.x, g.y + g.h * i / 6, g.x + g.w, g.y + g.h * i / 6, kBlack, 2);
+    // The house's sign in pale glass: five stars, as the bricks of the hall will show them.
+    for (int k = 1; k <= 5; ++k) {
+        double fx = 0, fy = 0;
+        clues::brickCentre(k, fx, fy);
+        clues::brickStar(cr, g.x + g.w * (0.1 + 0.8 * fx), g.y + g.h * (0.25 + 0.7 * fy),
+                         g.w * 0.07, {0.95, 0.92, 0.75});
+    }
+}
+
+// The organ's keyboard, wherever it is seen: eight white keys and four black ones, after the
+// first, second, fourth and fifth white keys.
+void keys(cairo_t* cr, Box k) {
+    fillRect(cr, k, kIvory);
+    for (int i = 0; i <= 8; ++i) {
+        line(cr, k.x + k.w * i / 8, k.y, k.x + k.w * i / 8, k.y + k.h, kBlack,
+             std::max(1.0, k.w * 0.004));
+    }
+    for (int i : {1, 2, 4, 5}) {
+        fillRect(cr, {k.x + k.w * i / 8 - k.w * 0.025, k.y, k.w * 0.05, k.h * 0.6}, kBlack);
+    }
 }
 
 void organ(cairo_t* cr, Box b) {
@@ -217,24 +273,13 @@ void organ(cairo_t* cr, Box b) {
         cairo_fill(cr);
         fillEllipse(cr, x + w * 0.38, b.y + b.h * 0.47 - h * 0.25, w * 0.25, w * 0.12, kBlack);
     }
-    // The keyboard ledge.
-    fillRect(cr, {b.x + b.w * 0.05, b.y + b.h * 0.62, b.w * 0.9, b.h * 0.06}, kIvory);
-    for (int i = 0; i < 14; ++i) {
-        const double x = b.x + b.w * (0.05 + 0.9 * i / 14);
-        line(cr, x, b.y + b.h * 0.62, x, b.y + b.h * 0.68, kBlack, 1);
-    }
+    // The keyboard: eight white keys and four black, as the console shows them.
+    keys(cr, {b.x + b.w * 0.05, b.y + b.h * 0.6, b.w * 0.9, b.h * 0.09});
 }
 
 void console(cairo_t* cr, Box b) {
     woodBlock(cr, b, kDarkWood * 1.5);
-    const Box k = {b.x + b.w * 0.06, b.y + b.h * 0.45, b.w * 0.88, b.h * 0.3};
-    fillRect(cr, k, kIvory);
-    for (int i = 0; i <= 8; ++i) {
-        line(cr, k.x + k.w * i / 8, k.y, k.x + k.w * i / 8, k.y + k.h, kBlack, 1.5);
-    }
-    for (int i : {1, 2, 4, 5, 6}) {
-        fillRect(cr, {k.x + k.w * i / 8 - k.w * 0.03, k.y, k.w * 0.06, k.h * 0.6}, kBlack);
-    }
+    keys(cr, {b.x + b.w * 0.06, b.y + b.h * 0.45, b.w * 0.88, b.h * 0.3});
     // Stops above the keys.
     for (int i = 0; i < 6; ++i) {
         const double x = b.x + b.w * (0.15 + i * 0.14);
@@ -242,18 +287,17 @@ void console(cairo_t* cr, Box b) {
     }
 }
 
+void stoneDoor(cairo_t* cr, Box b, bool open);
+
 void altar(cairo_t* cr, Box b) {
-    // A stone table under a red cloth, a cross-less reliquary shape above.
+    // A stone table under a red cloth; above it the stone retable and its closed stone door.
     const Box table{b.x, b.y + b.h * 0.35, b.w, b.h * 0.65};
+    gradientRect(cr, {b.x + b.w * 0.3, b.y + b.h * 0.02, b.w * 0.4, b.h * 0.36}, kStone,
+                 kStone * 0.7);
+    stoneDoor(cr, {b.x + b.w * 0.36, b.y + b.h * 0.06, b.w * 0.28, b.h * 0.3}, false);
     gradientRect(cr, table, kStone * 1.1, kStone * 0.6);
     fillRect(cr, {table.x, table.y, table.w, table.h * 0.35}, kCloth);
     fillRect(cr, {table.x, table.y + table.h * 0.32, table.w, 4}, kBrass);
-    for (int i = 0; i < 2; ++i) {
-        const double x = b.x + b.w * (i ? 0.82 : 0.18);
-        fillRect(cr, {x - b.w * 0.025, b.y + b.h * 0.15, b.w * 0.05, b.h * 0.2}, kBlack);
-        flame(cr, x, b.y + b.h * 0.15, b.h * 0.1);
-    }
-    woodBlock(cr, {b.x + b.w * 0.35, b.y + b.h * 0.08, b.w * 0.3, b.h * 0.27}, kDarkBrass * 1.3);
 }
 
 void candlestick(cairo_t* cr, Box b, bool withCandle, bool lit) {
@@ -286,7 +330,7 @@ void candlestick(cairo_t* cr, Box b, bool withCandle, bool lit) {
     }
 }
 
-void basin(cairo_t* cr, Box b, bool filled) {
+void basin(cairo_t* cr, Box b, bool filled, std::string_view item = {}) {
     // A stone font: a bowl on a foot.
     const double cx = b.x + b.w / 2;
     fillRect(cr, {cx - b.w * 0.12, b.y + b.h * 0.5, b.w * 0.24, b.h * 0.4}, kStone * 0.8);
@@ -299,6 +343,18 @@ void basin(cairo_t* cr, Box b, bool filled) {
     cairo_fill(cr);
     fillEllipse(cr, cx, b.y + b.h * 0.3, b.w * 0.45, b.h * 0.08,
                 filled ? Rgb{0.25, 0.4, 0.55} : kDarkStone * 0.7);
+    if (!filled) {
+        // Dry: cracks in its bottom.
+        line(cr, cx - b.w * 0.2, b.y + b.h * 0.3, cx + b.w * 0.05, b.y + b.h * 0.33, kBlack, 1,
+             0.6);
+        line(cr, cx + b.w * 0.05, b.y + b.h * 0.28, cx + b.w * 0.25, b.y + b.h * 0.31, kBlack, 1,
+             0.6);
+    }
+    if (!item.empty()) {
+        // Something risen with the water, floating.
+        const double s = std::min(b.w * 0.4, b.h * 0.35);
+        drawItem(cr, item, {cx - s / 2, b.y + b.h * 0.3 - s * 0.55, s, s});
+    }
 }
 
 void reliquary(cairo_t* cr, Box b, bool open) {
@@ -345,8 +401,8 @@ void clock(cairo_t* cr, Box b) {
         line(cr, cx + std::sin(a) * r * 0.8, cy - std::cos(a) * r * 0.8,
              cx + std::sin(a) * r * 0.95, cy - std::cos(a) * r * 0.95, kBlack, 2);
     }
-    line(cr, cx, cy, cx + r * 0.4, cy - r * 0.3, kBlack, 3);
-    line(cr, cx, cy, cx - r * 0.1, cy - r * 0.75, kBlack, 2);
+    // Stopped, its one hand at twelve, as the dial close by shows it.
+    line(cr, cx, cy, cx, cy - r * 0.6, kBlack, 3);
     // The pendulum window.
     fillRect(cr, {cx - b.w * 0.15, b.y + b.h * 0.68, b.w * 0.3, b.h * 0.25}, kBlack);
     fillEllipse(cr, cx, b.y + b.h * 0.86, b.w * 0.07, b.w * 0.07, kBrass);
@@ -372,8 +428,7 @@ void clockFace(cairo_t* cr, Box b) {
                  cy - std::cos(am) * r * (m ? 0.85 : 0.78), kBlack, m ? 1 : 2.5);
         }
     }
-    // The long hand stands still at twelve; the short one is the puzzle's own picture.
-    line(cr, cx, cy, cx, cy - r * 0.8, kBlack, 2);
+    // The one hand is the puzzle's own picture, turning on this pivot.
     fillEllipse(cr, cx, cy, r * 0.05, r * 0.05, kBlack);
 }
 
@@ -384,6 +439,21 @@ void lockBox(cairo_t* cr, Box b, bool open, int wheels, bool buttons) {
     strokeRect(cr, inset(b, 0.05, 0.07), kBrass, 3);
     if (open) {
         fillRect(cr, inset(b, 0.1, 0.15), kBlack);
+        return;
+    }
+    if (wheels == 4) {
+        // The four-row lock: its windows one above another, a sign carved beside each.
+        const Box plate = inset(b, 0.3, 0.12);
+        roundPath(cr, plate, 6);
+        metalSource(cr, plate.x, plate.x + plate.w, kBrass);
+        cairo_fill(cr);
+        const double step = plate.h / 4;
+        for (int i = 0; i < 4; ++i) {
+            const double cy = plate.y + step * (i + 0.5);
+            clues::rowSign(cr, i + 1, plate.x + plate.w * 0.28, cy, step * 0.7, kDarkWood);
+            fillRect(cr, {plate.x + plate.w * 0.52, cy - step * 0.34, plate.w * 0.36, step * 0.68},
+                     kIvory);
+        }
         return;
     }
     const int n = wheels > 0 ? std::min(wheels, 6) : 3;
@@ -400,6 +470,10 @@ void lockBox(cairo_t* cr, Box b, bool open, int wheels, bool buttons) {
         } else {
             fillRect(cr, {cx - step * 0.32, plate.y + plate.h * 0.22, step * 0.64, plate.h * 0.56},
                      kIvory);
+            // The three-wheel lock has the still life's things over its wheels.
+            if (n == 3) {
+                clues::stillLifeThing(cr, i + 1, cx, plate.y - plate.h * 0.2, step * 0.5, true);
+            }
         }
     }
 }
@@ -416,10 +490,16 @@ void pedestal(cairo_t* cr, Box b, double top, Rgb stone) {
                  stone * 0.7);
 }
 
-void applePlace(cairo_t* cr, Box b, std::string_view item) {
-    // A pedestal with a brass dish for an apple.
+void applePlace(cairo_t* cr, Box b, std::string_view item, int index) {
+    // A pedestal with a brass dish for an apple; on its foot the first letter or the last (the
+    // chapel's stand is the beginning, the cellar's the end).
     const double cx = b.x + b.w / 2;
     pedestal(cr, b, 0.62, kStone);
+    if (index == 1 || index == 2) {
+        const double ink[3] = {0.15, 0.13, 0.12};
+        const double s = std::min(b.w * 0.22, b.h * 0.2);
+        text(cr, index == 1 ? "Α" : "Ω", {cx - s / 2, b.y + b.h * 0.7, s, s}, s, ink);
+    }
     fillEllipse(cr, cx, b.y + b.h * 0.56, b.w * 0.3, b.h * 0.06, kBrass);
     if (!item.empty()) {
         const double s = b.h * 0.55;
@@ -464,30 +544,61 @@ void box(cairo_t* cr, Box b, bool open) {
              kBrass);
 }
 
-void brazier(cairo_t* cr, Box b) {
-    // A round glazed hibachi: a deep bowl, a patterned band, glowing coals under its wire grate.
+void brazier(cairo_t* cr, Box b, int index, std::string_view item) {
+    // A round glazed hibachi: a deep bowl, a patterned band, coals under its wire grate. Index 0
+    // burning, the grate red hot; 1 put out with water, steaming; 2 cooled, the grate lifted and
+    // propped up to read; 3 the grate taken away.
     const double cx = b.x + b.w / 2;
-    const double top = b.y + b.h * 0.3, rx = b.w * 0.44;
+    const double top = b.y + b.h * (index == 2 ? 0.7 : 0.3), rx = b.w * (index == 2 ? 0.3 : 0.44);
+    const double bottom = b.y + b.h * 0.98;
     cairo_move_to(cr, cx - rx, top);
-    cairo_curve_to(cr, cx - rx * 1.05, b.y + b.h * 0.85, cx - rx * 0.6, b.y + b.h * 0.98, cx,
-                   b.y + b.h * 0.98);
-    cairo_curve_to(cr, cx + rx * 0.6, b.y + b.h * 0.98, cx + rx * 1.05, b.y + b.h * 0.85, cx + rx,
+    cairo_curve_to(cr, cx - rx * 1.05, top + (bottom - top) * 0.8, cx - rx * 0.6, bottom, cx,
+                   bottom);
+    cairo_curve_to(cr, cx + rx * 0.6, bottom, cx + rx * 1.05, top + (bottom - top) * 0.8, cx + rx,
                    top);
     cairo_close_path(cr);
     metalSource(cr, cx - rx, cx + rx, {0.22, 0.26, 0.34});
     cairo_fill(cr);
     for (int i = 0; i < 9; ++i) {
         const double x = cx - rx * 0.8 + i * rx * 0.2;
-        fillEllipse(cr, x, b.y + b.h * 0.55, rx * 0.05, b.h * 0.04, kIvory * 0.8, 0.8);
+        fillEllipse(cr, x, top + (bottom - top) * 0.36, rx * 0.05, b.h * 0.03, kIvory * 0.8, 0.8);
     }
     fillEllipse(cr, cx, top, rx, b.h * 0.09, {0.12, 0.1, 0.1});
-    fillEllipse(cr, cx, top, rx * 0.8, b.h * 0.06, {0.75, 0.25, 0.06});
-    fillEllipse(cr, cx - rx * 0.2, top, rx * 0.3, b.h * 0.03, {1.0, 0.6, 0.2});
-    for (int i = -4; i <= 4; ++i) {
-        line(cr, cx + i * rx * 0.18, top - b.h * 0.06, cx + i * rx * 0.18, top + b.h * 0.06,
-             kDarkStone * 1.6, 1.2);
+    const bool burning = index == 0;
+    fillEllipse(cr, cx, top, rx * 0.8, b.h * 0.06,
+                burning ? Rgb{0.75, 0.25, 0.06} : Rgb{0.16, 0.15, 0.15});
+    if (burning) fillEllipse(cr, cx - rx * 0.2, top, rx * 0.3, b.h * 0.03, {1.0, 0.6, 0.2});
+    if (index == 1) {
+        // Steam rising off the wet coals.
+        for (int i = 0; i < 3; ++i) {
+            const double x = cx + (i - 1) * rx * 0.4;
+            rgb(cr, {0.85, 0.85, 0.88}, 0.45);
+            cairo_set_line_width(cr, rx * 0.08);
+            cairo_move_to(cr, x, top);
+            cairo_curve_to(cr, x - rx * 0.15, top - b.h * 0.1, x + rx * 0.15, top - b.h * 0.18, x,
+                           b.y + b.h * 0.02);
+            cairo_stroke(cr);
+        }
     }
-    line(cr, cx - rx * 0.8, top, cx + rx * 0.8, top, kDarkStone * 1.6, 1.2);
+    if (index == 3) return;
+    if (index == 2) {
+        // The cooled grate stood up against the bowl, what is scratched on it in sight.
+        const double r = std::min(b.w * 0.4, b.h * 0.5);
+        if (item.empty()) return;
+        clues::grill(cr, {cx - r, b.y, r * 2, r * 2}, false);
+        return;
+    }
+    // The grate lying on the bowl, seen edge on.
+    const Rgb wire = burning ? Rgb{0.95, 0.35, 0.08} : kDarkStone * 1.6;
+    for (int i = -4; i <= 4; ++i) {
+        line(cr, cx + i * rx * 0.18, top - b.h * 0.06, cx + i * rx * 0.18, top + b.h * 0.06, wire,
+             1.2);
+    }
+    line(cr, cx - rx * 0.8, top, cx + rx * 0.8, top, wire, 1.2);
+    rgb(cr, wire);
+    cairo_set_line_width(cr, 2);
+    ellipsePath(cr, cx, top, rx * 0.84, b.h * 0.07);
+    cairo_stroke(cr);
 }
 
 void table(cairo_t* cr, Box b) {
@@ -544,12 +655,8 @@ void passage(cairo_t* cr, Box b) {
 }
 
 void dial(cairo_t* cr, Box b) {
-    roundPath(cr, b, b.w * 0.15);
-    metalSource(cr, b.x, b.x + b.w, kBrass);
-    cairo_fill(cr);
-    fillRect(cr, inset(b, 0.15, 0.12), kIvory);
-    const double ink[3] = {0.1, 0.08, 0.08};
-    text(cr, "1", inset(b, 0.15, 0.12), b.h * 0.55, ink);
+    // A counter's window at rest: it shows 0 until it is stepped (its picture then covers it).
+    drawCounter(cr, b, 0);
 }
 
 void button(cairo_t* cr, Box b) {
@@ -565,15 +672,518 @@ void button(cairo_t* cr, Box b) {
     cairo_pattern_destroy(p);
 }
 
-void socket(cairo_t* cr, Box b) {
-    roundPath(cr, b, 4);
-    rgb(cr, kBlack * 1.5);
+void socket(cairo_t* cr, Box b, int index) {
+    // Index 1-5 an empty socket's hollow, 11-15 the same socket filled.
+    if (index > 10) return drawFragment(cr, index - 10, b, false);
+    drawSocketHole(cr, std::max(1, index), b);
+}
+
+// ---- Things that want an item ----
+
+void stoneDoor(cairo_t* cr, Box b, bool open) {
+    // Two carved stone leaves meeting in the middle; no handle, no keyhole: a door to be pushed.
+    roundPath(cr, b, b.w * 0.04);
+    gradientSource(cr, b.y, b.y + b.h, kStone * 0.9, kStone * 0.55);
     cairo_fill(cr);
-    roundPath(cr, inset(b, 0.12, 0.15), 3);
-    rgb(cr, kDarkStone * 0.6);
+    const Box in = inset(b, 0.08, 0.08);
+    if (open) {
+        fillRect(cr, in, {0.05, 0.04, 0.04});
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const Box leaf{in.x + i * in.w / 2, in.y, in.w / 2, in.h};
+        gradientRect(cr, leaf, kStone * 1.15, kStone * 0.8);
+        strokeRect(cr, inset(leaf, 0.14, 0.1), kDarkStone, std::max(1.0, b.w * 0.012));
+        // A carved rosette on each leaf.
+        const double cx = leaf.x + leaf.w / 2, cy = leaf.y + leaf.h * 0.45;
+        const double r = std::min(leaf.w, leaf.h) * 0.2;
+        for (int k = 0; k < 6; ++k) {
+            const double a = k * kPi / 3;
+            fillEllipse(cr, cx + std::cos(a) * r * 0.55, cy + std::sin(a) * r * 0.55, r * 0.32,
+                        r * 0.32, kDarkStone * 1.3);
+        }
+        fillEllipse(cr, cx, cy, r * 0.3, r * 0.3, kDarkStone);
+    }
+    line(cr, in.x + in.w / 2, in.y, in.x + in.w / 2, in.y + in.h, kBlack,
+         std::max(1.5, b.w * 0.01));
+}
+
+void jar(cairo_t* cr, Box b, int stage) {
+    // A squat glass jar of cloudy green liquid that bites metal, a stone stopper on it, and a
+    // label with a spoon painted on: something is to be dipped in it. Stage 1 the spoon is in
+    // and it bubbles, 2 it boils, 3 it lies still again.
+    const double w = std::min(b.w * 0.7, b.h * 0.75);
+    const Box body{b.x + (b.w - w) / 2, b.y + b.h * 0.22, w, b.h * 0.74};
+    roundPath(cr, body, w * 0.18);
+    rgb(cr, {0.62, 0.74, 0.72}, 0.55);
+    cairo_fill(cr);
+    const Box liquid{body.x + w * 0.06, body.y + body.h * 0.28, w * 0.88, body.h * 0.66};
+    roundPath(cr, liquid, w * 0.14);
+    gradientSource(cr, liquid.y, liquid.y + liquid.h, {0.45, 0.62, 0.3}, {0.2, 0.32, 0.14});
+    cairo_fill(cr);
+    if (stage == 1 || stage == 2) {
+        // The spoon standing in it.
+        line(cr, body.x + w * 0.62, b.y + b.h * 0.02, body.x + w * 0.5, liquid.y + liquid.h * 0.5,
+             {0.85, 0.85, 0.82}, std::max(2.0, w * 0.04));
+        fillEllipse(cr, body.x + w * 0.63, b.y + b.h * 0.03, w * 0.07, w * 0.07, {0.97, 0.97, 1});
+    }
+    Rand rnd(static_cast<std::uint64_t>(stage + 7));
+    const int bubbles = stage == 2 ? 26 : stage == 1 ? 14 : 5;
+    for (int i = 0; i < bubbles; ++i) {
+        const double x = liquid.x + liquid.w * (0.1 + 0.8 * rnd.unit());
+        const double y = liquid.y + liquid.h * (0.05 + 0.9 * rnd.unit());
+        rgb(cr, {0.8, 0.95, 0.7}, 0.7);
+        cairo_set_line_width(cr, 1.2);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x, y, w * (0.012 + 0.02 * rnd.unit()), 0, 2 * kPi);
+        cairo_stroke(cr);
+    }
+    // The neck and its stopper (off while the spoon is in).
+    fillRect(cr, {body.x + w * 0.25, body.y - b.h * 0.06, w * 0.5, b.h * 0.08}, {0.55, 0.66, 0.64},
+             0.7);
+    if (stage == 0 || stage == 3) {
+        roundPath(cr, {body.x + w * 0.22, b.y + b.h * 0.1, w * 0.56, b.h * 0.08}, 3);
+        metalSource(cr, body.x, body.x + w, kStone);
+        cairo_fill(cr);
+    }
+    // The label: a spoon dipping into the jar.
+    const Box label{body.x + w * 0.18, body.y + body.h * 0.4, w * 0.64, body.h * 0.34};
+    fillRect(cr, label, kPaper);
+    strokeRect(cr, label, kDarkWood, 1);
+    cairo_save(cr);
+    cairo_translate(cr, label.x + label.w * 0.5, label.y + label.h * 0.5);
+    cairo_rotate(cr, 0.9);
+    const double L = label.w * 0.34;
+    fillRect(cr, {-L, -label.h * 0.03, L * 1.4, label.h * 0.06}, kDarkWood);
+    fillEllipse(cr, L * 0.55, 0, L * 0.3, label.h * 0.12, kDarkWood);
+    fillEllipse(cr, -L, 0, label.h * 0.08, label.h * 0.08, kDarkWood);
+    cairo_restore(cr);
+    fillRect(cr, {label.x + label.w * 0.1, label.y + label.h * 0.8, label.w * 0.8, label.h * 0.08},
+             {0.3, 0.5, 0.2});
+}
+
+void winch(cairo_t* cr, Box b, bool handle) {
+    // A wooden chain drum in an iron frame, the chain wound on it and running up; its axle ends
+    // in a square stub that a handle would fit, and none is there until one is brought.
+    const Rgb iron{0.3, 0.3, 0.31};
+    fillRect(cr, {b.x + b.w * 0.08, b.y + b.h * 0.3, b.w * 0.06, b.h * 0.66}, iron);
+    fillRect(cr, {b.x + b.w * 0.86, b.y + b.h * 0.3, b.w * 0.06, b.h * 0.66}, iron);
+    fillRect(cr, {b.x + b.w * 0.04, b.y + b.h * 0.9, b.w * 0.92, b.h * 0.08}, iron * 0.8);
+    const Box drum{b.x + b.w * 0.14, b.y + b.h * 0.38, b.w * 0.72, b.h * 0.34};
+    roundPath(cr, drum, drum.h * 0.2);
+    gradientSource(cr, drum.y, drum.y + drum.h, kWood * 1.3, kWood * 0.6);
+    cairo_fill(cr);
+    for (double x = drum.x + drum.w * 0.06; x < drum.x + drum.w * 0.94; x += drum.w * 0.07) {
+        fillEllipse(cr, x, drum.y + drum.h * 0.5, drum.w * 0.03, drum.h * 0.36, {0.45, 0.45, 0.47});
+        fillEllipse(cr, x, drum.y + drum.h * 0.5, drum.w * 0.015, drum.h * 0.22, {0.2, 0.2, 0.2});
+    }
+    // The chain going up out of the picture.
+    for (double y = drum.y; y > b.y; y -= b.h * 0.06) {
+        fillEllipse(cr, drum.x + drum.w * 0.5, y, b.w * 0.02, b.h * 0.03, {0.45, 0.45, 0.47});
+    }
+    // The axle's end: a square stub.
+    const double ax = b.x + b.w * 0.89, ay = drum.y + drum.h * 0.5, s = std::min(b.w, b.h) * 0.09;
+    fillEllipse(cr, ax, ay, s * 1.1, s * 1.1, iron * 1.4);
+    fillRect(cr, {ax - s * 0.45, ay - s * 0.45, s * 0.9, s * 0.9}, {0.62, 0.6, 0.58});
+    if (handle) {
+        // The handle on it: its arm down from the stub, its grip at the end.
+        rgb(cr, {0.5, 0.48, 0.47});
+        cairo_set_line_width(cr, s * 0.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, ax, ay);
+        cairo_line_to(cr, ax + s * 0.6, ay + b.h * 0.22);
+        cairo_stroke(cr);
+        roundPath(cr, {ax + s * 0.6 - s * 0.7, ay + b.h * 0.2, s * 1.4, s * 2.6}, s * 0.5);
+        gradientSource(cr, ay + b.h * 0.2, ay + b.h * 0.2 + s * 2.6, kWood * 1.5, kWood * 0.8);
+        cairo_fill(cr);
+    }
+}
+
+void mechanism(cairo_t* cr, Box b, int index) {
+    // An iron plate bolted to the wood, gear teeth showing at its edge and a hole in its middle:
+    // a round one for a rod (1), a square one for a handle's end (2); 3 the glass ball's rod is
+    // in it, its ball a knob to turn.
+    const double s = std::min(b.w, b.h);
+    const Box p{b.x + (b.w - s * 0.9) / 2, b.y + (b.h - s * 0.9) / 2, s * 0.9, s * 0.9};
+    const double cx = p.x + p.w / 2, cy = p.y + p.h / 2;
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * kPi / 6;
+        fillEllipse(cr, cx + std::cos(a) * p.w * 0.44, cy + std::sin(a) * p.w * 0.44, p.w * 0.06,
+                    p.w * 0.06, kDarkBrass);
+    }
+    fillEllipse(cr, cx, cy, p.w * 0.44, p.w * 0.44, kDarkBrass);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(cx - p.w * 0.1, cy - p.w * 0.1, 2, cx, cy, p.w * 0.42);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.62, 0.6, 0.56);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.3, 0.29, 0.28);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, cx, cy, p.w * 0.4, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    for (int i = 0; i < 4; ++i) {
+        const double a = kPi / 4 + i * kPi / 2;
+        fillEllipse(cr, cx + std::cos(a) * p.w * 0.3, cy + std::sin(a) * p.w * 0.3, p.w * 0.03,
+                    p.w * 0.03, {0.7, 0.68, 0.62});
+    }
+    const double h = p.w * 0.09;
+    if (index == 2) {
+        fillRect(cr, {cx - h, cy - h, 2 * h, 2 * h}, {0.04, 0.03, 0.03});
+        strokeRect(cr, {cx - h, cy - h, 2 * h, 2 * h}, {0.7, 0.68, 0.62}, 1.5);
+        return;
+    }
+    fillEllipse(cr, cx, cy, h, h, {0.04, 0.03, 0.03});
+    if (index == 3) {
+        // The rod in the hole, the white ball on it: a knob.
+        fillEllipse(cr, cx, cy, h * 0.6, h * 0.6, {0.55, 0.55, 0.58});
+        cairo_pattern_t* ball = cairo_pattern_create_radial(cx - h, cy - h, 1, cx, cy, p.w * 0.16);
+        cairo_pattern_add_color_stop_rgb(ball, 0, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgb(ball, 1, 0.62, 0.64, 0.68);
+        cairo_set_source(cr, ball);
+        cairo_arc(cr, cx, cy, p.w * 0.15, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_pattern_destroy(ball);
+    }
+}
+
+void lowDoor(cairo_t* cr, Box b, bool open, std::string_view item) {
+    // A squat door low in the woodwork: planks and two iron strap hinges, and nothing to open it
+    // by, no handle and no keyhole. Open, the dark behind it (and what lies there).
+    const double w = std::min(b.w * 0.8, b.h * 1.3);
+    const Box d{b.x + (b.w - w) / 2, b.y + b.h * 0.08, w, b.h * 0.88};
+    roundPath(cr, d, d.h * 0.08);
+    rgb(cr, kDarkWood * 0.9);
+    cairo_fill(cr);
+    const Box in = inset(d, 0.05, 0.07);
+    if (open) {
+        gradientRect(cr, in, {0.16, 0.11, 0.08}, {0.05, 0.04, 0.03});
+        if (!item.empty()) {
+            const double s = std::min(in.w, in.h) * 0.8;
+            drawItem(cr, item, {in.x + (in.w - s) / 2, in.y + in.h - s, s, s});
+        }
+        return;
+    }
+    gradientRect(cr, in, kWood * 1.15, kWood * 0.7);
+    for (int i = 1; i < 5; ++i) {
+        const double x = in.x + in.w * i / 5;
+        line(cr, x, in.y, x, in.y + in.h, kDarkWood, std::max(1.0, w * 0.008));
+    }
+    for (double f : {0.22, 0.72}) {
+        fillRect(cr, {in.x, in.y + in.h * f, in.w * 0.55, std::max(3.0, in.h * 0.07)},
+                 {0.16, 0.15, 0.15});
+        fillEllipse(cr, in.x + in.w * 0.55, in.y + in.h * (f + 0.035), in.h * 0.05, in.h * 0.05,
+                    {0.16, 0.15, 0.15});
+    }
+}
+
+void sootWall(cairo_t* cr, Box b, bool soot) {
+    // A patch of brick wall; sooted, it is black with smears and nothing of it can be read.
+    const double bh = std::max(10.0, b.h / 7), bw = bh * 2.2;
+    int row = 0;
+    for (double y = b.y; y < b.y + b.h; y += bh, ++row) {
+        for (double x = b.x - (row % 2) * bw / 2; x < b.x + b.w; x += bw) {
+            fillRect(cr, {x + 1.5, y + 1.5, bw - 3, bh - 3}, {0.5, 0.24, 0.16});
+        }
+    }
+    if (!soot) return;
+    cairo_pattern_t* p = cairo_pattern_create_radial(b.x + b.w / 2, b.y + b.h / 2, 2, b.x + b.w / 2,
+                                                     b.y + b.h / 2, b.w * 0.6);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.01, 0.01, 0.01, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.75, 0.03, 0.03, 0.03, 0.97);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.08, 0.07, 0.06, 0.8);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    Rand rnd(static_cast<std::uint64_t>(b.w));
+    for (int i = 0; i < 12; ++i) {
+        const double x = b.x + rnd.unit() * b.w, y = b.y + rnd.unit() * b.h;
+        line(cr, x, y, x + b.w * 0.1, y + b.h * 0.02, {0.2, 0.18, 0.17}, 2, 0.6);
+    }
+}
+
+void plasterWall(cairo_t* cr, Box b, int state) {
+    // A patch of pale plaster on the stone, cracked: hollow behind. 1 a long nail driven into
+    // it; 2 broken through, a dark hole in it.
+    Rand rnd(static_cast<std::uint64_t>(b.w + b.h));
+    cairo_new_path(cr);
+    const int n = 14;
+    for (int i = 0; i < n; ++i) {
+        const double a = i * 2 * kPi / n;
+        const double r = 0.82 + 0.16 * rnd.unit();
+        const double x = b.x + b.w / 2 + std::cos(a) * b.w * 0.47 * r;
+        const double y = b.y + b.h / 2 + std::sin(a) * b.h * 0.47 * r;
+        if (i == 0) {
+            cairo_move_to(cr, x, y);
+        } else {
+            cairo_line_to(cr, x, y);
+        }
+    }
+    cairo_close_path(cr);
+    gradientSource(cr, b.y, b.y + b.h, {0.86, 0.84, 0.78}, {0.66, 0.63, 0.58});
+    cairo_fill(cr);
+    const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+    for (int i = 0; i < 5; ++i) {
+        const double a = rnd.unit() * 2 * kPi;
+        double x = cx, y = cy;
+        rgb(cr, {0.4, 0.38, 0.35});
+        cairo_set_line_width(cr, 1.2);
+        cairo_move_to(cr, x, y);
+        for (int k = 0; k < 4; ++k) {
+            x += std::cos(a + (rnd.unit() - 0.5)) * b.w * 0.09;
+            y += std::sin(a + (rnd.unit() - 0.5)) * b.h * 0.09;
+            cairo_line_to(cr, x, y);
+        }
+        cairo_stroke(cr);
+    }
+    if (state == 1) {
+        fillEllipse(cr, cx, cy, b.w * 0.05, b.w * 0.05, {0.35, 0.34, 0.33});
+        fillEllipse(cr, cx, cy, b.w * 0.025, b.w * 0.025, {0.55, 0.54, 0.52});
+    } else if (state == 2) {
+        fillEllipse(cr, cx, cy, b.w * 0.3, b.h * 0.3, {0.03, 0.02, 0.02});
+    }
+}
+
+void tablet(cairo_t* cr, Box b, int index) {
+    // A round stone tablet, carved in rings. Index 2: all four pieces back in it, and under it the
+    // hollow an offered cup stands in.
+    const double cx = b.x + b.w / 2, r = std::min(b.w * 0.47, b.h * 0.35);
+    const double cy = b.y + r + b.h * 0.02;
+    fillEllipse(cr, cx, cy, r, r, kDarkStone * 1.1);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 2, cx, cy, r);
+    cairo_pattern_add_color_stop_rgb(g, 0, kStone.r * 1.3, kStone.g * 1.3, kStone.b * 1.3);
+    cairo_pattern_add_color_stop_rgb(g, 1, kStone.r * 0.75, kStone.g * 0.75, kStone.b * 0.75);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, cx, cy, r * 0.94, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    for (double f : {0.8, 0.55}) {
+        rgb(cr, kDarkStone);
+        cairo_set_line_width(cr, 1.5);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, r * f, 0, 2 * kPi);
+        cairo_stroke(cr);
+    }
+    if (index != 2) return;
+    // The cup's hollow below, a drop carved over it.
+    const double hy = b.y + b.h * 0.88;
+    rgb(cr, {0.06, 0.05, 0.05});
+    cairo_move_to(cr, cx - r * 0.3, hy - r * 0.45);
+    cairo_curve_to(cr, cx - r * 0.3, hy - r * 0.1, cx + r * 0.3, hy - r * 0.1, cx + r * 0.3,
+                   hy - r * 0.45);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    fillRect(cr, {cx - r * 0.04, hy - r * 0.2, r * 0.08, r * 0.25}, {0.06, 0.05, 0.05});
+    fillEllipse(cr, cx, hy + r * 0.08, r * 0.2, r * 0.05, {0.06, 0.05, 0.05});
+}
+
+void spring(cairo_t* cr, Box b) {
+    // Clear water running from a lion's mouth in the wall into a stone basin brimming over.
+    const double cx = b.x + b.w / 2;
+    const double s = std::min(b.w, b.h);
+    fillEllipse(cr, cx, b.y + b.h * 0.16, s * 0.14, s * 0.13, kStone * 1.1);
+    fillEllipse(cr, cx, b.y + b.h * 0.2, s * 0.06, s * 0.04, {0.1, 0.08, 0.08});
+    for (int i = 0; i < 3; ++i) {
+        fillEllipse(cr, cx + (i - 1) * s * 0.06, b.y + b.h * 0.12, s * 0.02, s * 0.02, kDarkStone);
+    }
+    fillRect(cr, {cx - s * 0.025, b.y + b.h * 0.22, s * 0.05, b.h * 0.32}, {0.6, 0.8, 0.95}, 0.8);
+    basin(cr, {b.x, b.y + b.h * 0.4, b.w, b.h * 0.6}, true);
+    fillEllipse(cr, cx, b.y + b.h * 0.58, s * 0.08, s * 0.02, {0.85, 0.95, 1}, 0.8);
+}
+
+void tallCandle(cairo_t* cr, Box b, bool lit) {
+    // A tall white candle on a floor stand, as high as a person.
+    const double cx = b.x + b.w / 2;
+    if (b.w > b.h) {
+        // Seen close: the top of the candle in its drip pan.
+        const double w = b.h * 0.22;
+        fillEllipse(cr, cx, b.y + b.h * 0.8, w * 1.6, w * 0.35, kBrass);
+        cairo_rectangle(cr, cx - w * 0.4, b.y + b.h * 0.8, w * 0.8, b.h * 0.2);
+        metalSource(cr, cx - w, cx + w, kBrass);
+        cairo_fill(cr);
+        gradientRect(cr, {cx - w / 2, b.y + b.h * 0.22, w, b.h * 0.58}, kIvory, kIvory * 0.8);
+        fillEllipse(cr, cx, b.y + b.h * 0.22, w / 2, w * 0.12, kIvory * 1.05);
+        line(cr, cx, b.y + b.h * 0.22, cx, b.y + b.h * 0.16, kBlack, 2);
+        if (lit) flame(cr, cx, b.y + b.h * 0.17, b.h * 0.12);
+        return;
+    }
+    const double w = std::min(b.w * 0.3, b.h * 0.09);
+    gradientRect(cr, {cx - b.w * 0.35, b.y + b.h * 0.94, b.w * 0.7, b.h * 0.06}, kBrass,
+                 kDarkBrass);
+    cairo_rectangle(cr, cx - w * 0.3, b.y + b.h * 0.55, w * 0.6, b.h * 0.4);
+    metalSource(cr, cx - w, cx + w, kBrass);
+    cairo_fill(cr);
+    fillEllipse(cr, cx, b.y + b.h * 0.55, w * 1.4, w * 0.3, kBrass);
+    gradientRect(cr, {cx - w / 2, b.y + b.h * 0.12, w, b.h * 0.43}, kIvory, kIvory * 0.8);
+    line(cr, cx, b.y + b.h * 0.12, cx, b.y + b.h * 0.09, kBlack, 1.5);
+    if (lit) flame(cr, cx, b.y + b.h * 0.1, std::min(b.h * 0.07, w * 2.2));
+}
+
+void plinth(cairo_t* cr, Box b) {
+    // A stone block whose face carries a verse: the first letter with a red fruit, the last
+    // letter with a blue one.
+    const Box p = inset(b, 0.06, 0.08);
+    gradientRect(cr, p, kStone * 1.1, kStone * 0.65);
+    strokeRect(cr, inset(p, 0.04, 0.06), kDarkStone, std::max(1.0, p.w * 0.01));
+    const double ink[3] = {0.18, 0.16, 0.15};
+    const double s = std::min(p.h * 0.36, p.w * 0.16);
+    const double y = p.y + p.h * 0.42;
+    text(cr, "Α", {p.x + p.w * 0.12 - s / 2, y - s / 2, s, s}, s, ink);
+    clues::stillLifeThing(cr, 1, p.x + p.w * 0.3, y, s, false);
+    drawItem(cr, "item4_18", {p.x + p.w * 0.7 - s / 2, y - s / 2, s, s});
+    text(cr, "Ω", {p.x + p.w * 0.88 - s / 2, y - s / 2, s, s}, s, ink);
+    for (int i = 0; i < 2; ++i) {
+        const double ly = p.y + p.h * (0.72 + 0.12 * i);
+        line(cr, p.x + p.w * 0.15, ly, p.x + p.w * 0.85, ly, kDarkStone, std::max(1.0, p.h * 0.03));
+    }
+}
+
+void doorLock(cairo_t* cr, Box b) {
+    // The heavy iron lock of the way out, its keyhole black like the key it wants.
+    const double s = std::min(b.w, b.h);
+    const Box p{b.x + (b.w - s * 0.7) / 2, b.y + (b.h - s * 0.9) / 2, s * 0.7, s * 0.9};
+    roundPath(cr, p, s * 0.06);
+    metalSource(cr, p.x, p.x + p.w, {0.32, 0.31, 0.32});
+    cairo_fill(cr);
+    for (double fx : {0.15, 0.85}) {
+        for (double fy : {0.1, 0.9}) {
+            fillEllipse(cr, p.x + p.w * fx, p.y + p.h * fy, s * 0.03, s * 0.03, {0.6, 0.58, 0.55});
+        }
+    }
+    const double cx = p.x + p.w / 2, cy = p.y + p.h * 0.42;
+    fillEllipse(cr, cx, cy, s * 0.09, s * 0.09, kBlack);
+    cairo_move_to(cr, cx - s * 0.05, cy);
+    cairo_line_to(cr, cx + s * 0.05, cy);
+    cairo_line_to(cr, cx + s * 0.08, cy + s * 0.26);
+    cairo_line_to(cr, cx - s * 0.08, cy + s * 0.26);
+    cairo_close_path(cr);
+    rgb(cr, kBlack);
     cairo_fill(cr);
 }
 
+void hollowDoor(cairo_t* cr, Box b, std::string_view item) {
+    // A stone door set in the wall, and in its middle a small round hollow, the medal's size.
+    const double w = std::min(b.w, b.h * 0.75);
+    const Box d{b.x + (b.w - w) / 2, b.y, w, b.h};
+    const double arch = w * 0.5;
+    rgb(cr, kDarkStone * 1.2);
+    cairo_move_to(cr, d.x, d.y + d.h);
+    cairo_line_to(cr, d.x, d.y + arch);
+    cairo_arc(cr, d.x + w / 2, d.y + arch, w / 2, kPi, 2 * kPi);
+    cairo_line_to(cr, d.x + w, d.y + d.h);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    const Box in = inset(d, 0.08, 0.06);
+    gradientRect(cr, {in.x, in.y + arch * 0.4, in.w, in.h - arch * 0.4}, kStone * 1.1,
+                 kStone * 0.7);
+    strokeRect(cr, inset(in, 0.1, 0.12), kDarkStone, std::max(1.0, w * 0.01));
+    const double cx = d.x + w / 2, cy = d.y + d.h * 0.55, r = std::min(w * 0.12, d.h * 0.1);
+    fillEllipse(cr, cx, cy, r * 1.3, r * 1.3, kDarkStone);
+    fillEllipse(cr, cx, cy, r, r, {0.05, 0.04, 0.04});
+    if (!item.empty()) drawItem(cr, item, {cx - r * 1.6, cy - r * 1.9, r * 3.2, r * 3.2});
+}
+
+void ironGate(cairo_t* cr, Box b, bool open) {
+    // A recess in the woodwork with a heavy iron gate let down in front of it; raised, the
+    // recess and the two stands in it show.
+    fillRect(cr, b, kDarkWood * 0.8);
+    const Box in = inset(b, 0.08, 0.1);
+    fillRect(cr, in, {0.06, 0.05, 0.05});
+    if (open) {
+        for (int i = 0; i < 2; ++i) {
+            const double x = in.x + in.w * (0.28 + 0.44 * i);
+            fillRect(cr, {x - in.w * 0.06, in.y + in.h * 0.5, in.w * 0.12, in.h * 0.5},
+                     kStone * 0.7);
+        }
+        fillRect(cr, {in.x, in.y, in.w, in.h * 0.08}, {0.25, 0.25, 0.26});
+        return;
+    }
+    const Rgb iron{0.3, 0.3, 0.31};
+    for (int i = 0; i <= 6; ++i) {
+        const double x = in.x + in.w * i / 6;
+        fillRect(cr, {x - in.w * 0.015, in.y, in.w * 0.03, in.h}, iron);
+    }
+    for (double f : {0.1, 0.5, 0.9}) fillRect(cr, {in.x, in.y + in.h * f, in.w, in.h * 0.04}, iron);
+}
+
+void hole(cairo_t* cr, Box b, bool chain) {
+    // A dark hole in the wall with broken edges; a thick chain may run into it.
+    Rand rnd(static_cast<std::uint64_t>(b.x + b.w));
+    const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+    cairo_new_path(cr);
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * kPi / 6, r = 0.75 + 0.2 * rnd.unit();
+        const double x = cx + std::cos(a) * b.w * 0.45 * r, y = cy + std::sin(a) * b.h * 0.45 * r;
+        if (i == 0) {
+            cairo_move_to(cr, x, y);
+        } else {
+            cairo_line_to(cr, x, y);
+        }
+    }
+    cairo_close_path(cr);
+    rgb(cr, {0.03, 0.02, 0.02});
+    cairo_fill_preserve(cr);
+    rgb(cr, kStone * 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    if (!chain) return;
+    for (double x = b.x; x < cx; x += b.w * 0.07) {
+        fillEllipse(cr, x, cy, b.w * 0.04, b.h * 0.06, {0.45, 0.45, 0.47});
+        fillEllipse(cr, x, cy, b.w * 0.02, b.h * 0.03, {0.15, 0.15, 0.15});
+    }
+}
+
+void medalPlace(cairo_t* cr, Box b, std::string_view item, bool blood) {
+    // A small shrine: a velvet cushion the medal lay on, and carved above it a cup with a drop
+    // falling into it, where one offers one's own blood.
+    const Box n = inset(b, 0.1, 0.04);
+    gradientRect(cr, n, kStone * 0.9, kStone * 0.5);
+    const double cx = n.x + n.w / 2;
+    const double s = std::min(n.w, n.h);
+    // The carved cup and drop.
+    rgb(cr, kDarkStone * 0.8);
+    cairo_move_to(cr, cx - s * 0.16, n.y + n.h * 0.22);
+    cairo_curve_to(cr, cx - s * 0.16, n.y + n.h * 0.38, cx + s * 0.16, n.y + n.h * 0.38,
+                   cx + s * 0.16, n.y + n.h * 0.22);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    fillRect(cr, {cx - s * 0.02, n.y + n.h * 0.33, s * 0.04, n.h * 0.1}, kDarkStone * 0.8);
+    fillEllipse(cr, cx, n.y + n.h * 0.44, s * 0.1, s * 0.025, kDarkStone * 0.8);
+    const Rgb dropInk = blood ? Rgb{0.75, 0.02, 0.02} : kDarkStone * 0.8;
+    cairo_move_to(cr, cx, n.y + n.h * 0.04);
+    cairo_curve_to(cr, cx + s * 0.06, n.y + n.h * 0.12, cx + s * 0.06, n.y + n.h * 0.17, cx,
+                   n.y + n.h * 0.17);
+    cairo_curve_to(cr, cx - s * 0.06, n.y + n.h * 0.17, cx - s * 0.06, n.y + n.h * 0.12, cx,
+                   n.y + n.h * 0.04);
+    rgb(cr, dropInk);
+    cairo_fill(cr);
+    // The cushion.
+    roundPath(cr, {cx - n.w * 0.3, n.y + n.h * 0.62, n.w * 0.6, n.h * 0.26}, n.h * 0.08);
+    gradientSource(cr, n.y + n.h * 0.62, n.y + n.h * 0.88, kCloth * 1.5, kCloth * 0.7);
+    cairo_fill(cr);
+    if (!item.empty()) {
+        const double is = n.h * 0.34;
+        drawItem(cr, item, {cx - is / 2, n.y + n.h * 0.5, is, is});
+    } else {
+        fillEllipse(cr, cx, n.y + n.h * 0.74, n.w * 0.07, n.h * 0.05, kCloth * 0.6);
+    }
+}
+
+void tray(cairo_t* cr, Box b, std::string_view item) {
+    // A small tray at the end of the keyboard, what was left in it.
+    const Box t{b.x + b.w * 0.05, b.y + b.h * 0.3, b.w * 0.9, b.h * 0.4};
+    woodBlock(cr, t, kDarkWood * 1.6, 3);
+    fillRect(cr, inset(t, 0.08, 0.12), {0.08, 0.05, 0.04});
+    if (!item.empty()) drawItem(cr, item, {t.x - t.w * 0.2, t.y - t.h * 0.4, t.w * 1.4, t.h * 1.8});
+}
+
+void bottles(cairo_t* cr, Box b, std::string_view item) {
+    // A wine shelf; on it the one bottle left.
+    woodBlock(cr, {b.x, b.y + b.h * 0.82, b.w, b.h * 0.1}, kWood);
+    if (!item.empty()) {
+        const double s = b.h * 0.8;
+        drawItem(cr, item, {b.x + (b.w - s) / 2, b.y + b.h * 0.04, s, s});
+    }
+}
 }  // namespace
 
 void drawOrganKey(cairo_t* cr, const Mark& m, bool pressed) {
@@ -610,11 +1220,11 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::Button:
             return button(cr, b);
         case Thing::Socket:
-            return socket(cr, b);
+            return socket(cr, b, o.index);
         case Thing::Door:
-            return door(cr, b, o.open);
+            return door(cr, b, o.open, o.wheels);
         case Thing::Cabinet:
-            return cabinet(cr, b, o.open);
+            return cabinet(cr, b, o.open, o.index == 1);
         case Thing::Drawers:
             return drawers(cr, b);
         case Thing::Drawer:
@@ -622,7 +1232,7 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::Shelf:
             return shelf(cr, b, seed);
         case Thing::Painting:
-            return painting(cr, b, false);
+            return painting(cr, b, false, o.index);
         case Thing::Window:
             return window(cr, b);
         case Thing::Organ:
@@ -634,7 +1244,7 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::Candlestick:
             return candlestick(cr, b, !o.item.empty(), o.item == "item4_17b");
         case Thing::Basin:
-            return basin(cr, b, o.open);
+            return basin(cr, b, o.open, o.item);
         case Thing::Case:
             return reliquary(cr, b, o.open);
         case Thing::Clock:
@@ -644,13 +1254,13 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::LockBox:
             return lockBox(cr, b, o.open, o.wheels, o.buttons);
         case Thing::ApplePlace:
-            return applePlace(cr, b, o.item);
+            return applePlace(cr, b, o.item, o.index);
         case Thing::ChaliceStand:
             return chaliceStand(cr, b, o.item);
         case Thing::Box:
             return box(cr, b, o.open);
         case Thing::Brazier:
-            return brazier(cr, b);
+            return brazier(cr, b, o.index, o.item);
         case Thing::Table:
             return table(cr, b);
         case Thing::Plaque:
@@ -666,7 +1276,54 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
             return;
         }
         case Thing::Leaf:
-            return leaf(cr, b);
+            return leaf(cr, b, o.index == 1);
+        case Thing::Jar:
+            return jar(cr, b, o.index);
+        case Thing::Winch:
+            return winch(cr, b, o.open);
+        case Thing::Mechanism:
+            return mechanism(cr, b, o.index);
+        case Thing::LowDoor:
+            return lowDoor(cr, b, o.open, o.item);
+        case Thing::StoneDoor:
+            return stoneDoor(cr, b, o.open);
+        case Thing::SootWall:
+            return sootWall(cr, b, true);
+        case Thing::Bricks:
+            sootWall(cr, b, false);
+            if (!o.item.empty()) {
+                // The one brick the strikes loosened, standing out of the wall.
+                const double s = std::min(b.w, b.h) * 0.9;
+                drawItem(cr, o.item, {b.x + (b.w - s) / 2, b.y + (b.h - s) / 2, s, s});
+            }
+            return;
+        case Thing::PlasterWall:
+            return plasterWall(cr, b, o.index);
+        case Thing::Tablet:
+            return tablet(cr, b, o.index);
+        case Thing::Spring:
+            return spring(cr, b);
+        case Thing::TallCandle:
+            return tallCandle(cr, b, o.open);
+        case Thing::Plinth:
+            return plinth(cr, b);
+        case Thing::DoorLock:
+            return doorLock(cr, b);
+        case Thing::HollowDoor:
+            return hollowDoor(cr, b, o.item);
+        case Thing::IronGate:
+            return ironGate(cr, b, o.open);
+        case Thing::Hole:
+            return hole(cr, b, o.index == 1);
+        case Thing::MedalPlace:
+            return medalPlace(cr, b, o.item, o.open);
+        case Thing::KeyBed:
+            fillRect(cr, b, {0.08, 0.05, 0.04});
+            return;
+        case Thing::Tray:
+            return tray(cr, b, o.item);
+        case Thing::Bottles:
+            return bottles(cr, b, o.item);
         case Thing::Strap: {
             const Box band = inset(b, 0.0, 0.2);
             gradientRect(cr, band, {0.32, 0.32, 0.33}, {0.14, 0.14, 0.15});

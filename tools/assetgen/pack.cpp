@@ -255,6 +255,7 @@ std::vector<Asset> assemblePack(std::vector<Asset> manifest, const Captions& cap
             continue;
         }
         a.marks = marksOf(*v, captions);
+        a.layoutOf = v->name;
         a.pressedTag = v->layout[static_cast<size_t>(k) - 1].tag;
         a.subtitle = viewSubtitle(a.name, "button " + std::to_string(k) + " pressed");
     }
