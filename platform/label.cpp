@@ -233,9 +233,10 @@ std::string Label::resolveFont(std::string_view font) {
 
 namespace {
 
-// The distance from one line's top to the next.
+// The distance from one line's top to the next: the font's own skip and a fifth of its height
+// between lines, so a short line of figures ("(1/4)") does not sit on the line under it.
 int lineSkip(TTF_Font* ttf) {
-    return std::max(1, TTF_FontLineSkip(ttf));
+    return std::max(1, TTF_FontLineSkip(ttf) + TTF_FontHeight(ttf) / 5);
 }
 
 // The height of `count` lines: each a line skip below the last, the last its font's height.

@@ -1,5 +1,6 @@
 // The illustrated pack: each hotspot's object drawn where the game hit-tests it, the things drawn
 // for what the hotspots do, and sounds that fit their use.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -168,6 +169,114 @@ TEST(IllustratedPack, EveryItemPictureIsItsOwn) {
         EXPECT_TRUE(seen.insert(readText(out)).second) << a.name << " looks like another item";
     }
     fs::remove_all(dir);
+}
+
+// A picture of the built pack placed on the 854 x 480 screen: its anchor at (x, y) in design
+// points (origin bottom left), read back to ask what it covers.
+class Placed {
+  public:
+    Placed(const char* name, double x, double y, double ax = 0.5, double ay = 0.5) {
+        surface_ =
+            cairo_image_surface_create_from_png((fs::path(ASSET_PACK_DIR) / name).string().c_str());
+        EXPECT_EQ(cairo_surface_status(surface_), CAIRO_STATUS_SUCCESS) << name;
+        w_ = cairo_image_surface_get_width(surface_);
+        h_ = cairo_image_surface_get_height(surface_);
+        left_ = x - ax * w_;
+        top_ = (480 - y) - (1 - ay) * h_;
+    }
+    ~Placed() { cairo_surface_destroy(surface_); }
+    Placed(const Placed&) = delete;
+    Placed& operator=(const Placed&) = delete;
+    // Alpha at a screen pixel (top-left origin), 0 outside the picture.
+    int alphaAt(int sx, int sy) const {
+        const int px = sx - static_cast<int>(std::floor(left_));
+        const int py = sy - static_cast<int>(std::floor(top_));
+        if (px < 0 || py < 0 || px >= w_ || py >= h_) return 0;
+        cairo_surface_flush(surface_);
+        const unsigned char* d = cairo_image_surface_get_data(surface_);
+        return d[py * cairo_image_surface_get_stride(surface_) + px * 4 + 3];
+    }
+    // The screen pixels the picture shows (alpha at least `min`), each passed to f.
+    template <class F>
+    void eachShown(int min, F f) const {
+        for (int y = 0; y < h_; ++y) {
+            for (int x = 0; x < w_; ++x) {
+                const int sx = static_cast<int>(std::floor(left_)) + x;
+                const int sy = static_cast<int>(std::floor(top_)) + y;
+                if (alphaAt(sx, sy) >= min) f(sx, sy);
+            }
+        }
+    }
+
+  private:
+    cairo_surface_t* surface_;
+    int w_ = 0, h_ = 0;
+    double left_ = 0, top_ = 0;
+};
+
+// What an overlay puts up covers what it should and keeps its buttons inside it, on screen,
+// at the places the overlays use.
+TEST(IllustratedPack, OverlayPicturesFitTheirPlaces) {
+    constexpr double W = 854, H = 480;
+    // The passage frame hides the scene's controls beneath it: not a pixel of them shows.
+    {
+        const Placed frame("novelframe1.png", 0.5 * W, 0.22 * H);
+        const Placed back("arrow_bottom.png", 0.075 * W, 0.283 * H);
+        const Placed menu("menubutton1.png", 0.925 * W, 0.29 * H);
+        const Placed items("menubutton2.png", 0.82 * W, 0.13 * H);
+        int seen = 0;
+        for (const Placed* control : {&back, &menu, &items}) {
+            control->eachShown(1, [&](int x, int y) { seen += frame.alphaAt(x, y) < 255; });
+        }
+        EXPECT_EQ(seen, 0) << "pixels of the controls seen through the passage frame";
+    }
+    // The menu panel is on screen and holds its four buttons.
+    {
+        const Placed panel("mainframe1.png", 0.9 * W, 0.52 * H);
+        int off = 0;
+        panel.eachShown(1, [&](int x, int y) { off += x < 0 || y < 0 || x >= W || y >= H; });
+        EXPECT_EQ(off, 0) << "menu panel pixels off screen";
+        const Placed title("menusubbutton1.png", 0.965 * W, 0.75 * H, 1, 0.5);
+        const Placed help("menusubbutton3.png", 0.965 * W, 0.61 * H, 1, 0.5);
+        const Placed hint("menusubbutton2.png", 0.965 * W, 0.47 * H, 1, 0.5);
+        const Placed close("menusubbutton5.png", 0.9 * W, 0.15 * H);
+        for (const Placed* b : {&title, &help, &hint, &close}) {
+            int out = 0;
+            b->eachShown(1, [&](int x, int y) { out += panel.alphaAt(x, y) < 255; });
+            EXPECT_EQ(out, 0) << "a menu button reaches out of its panel";
+        }
+    }
+    // The item strip's buttons, with one page and with more, stay inside the strip's frame and
+    // clear of its brass border.
+    {
+        const Placed strip("mainframe2.png", 0.5 * W, 0.17 * H);
+        const Placed pageClose("menusubbutton5.png", 0.93 * W, 0.1 * H, 1, 0.5);
+        const Placed onlyClose("menusubbutton5.png", 0.93 * W, 0.15 * H, 1, 0.5);
+        const Placed next("menusubbutton6.png", 0.947 * W, 0.24 * H, 1, 0.5);
+        for (const Placed* b : {&pageClose, &onlyClose, &next}) {
+            int out = 0;
+            b->eachShown(1, [&](int x, int y) {
+                // Inside means well inside: the frame's pixels a few points round are its own.
+                for (int d : {-6, 6})
+                    out += strip.alphaAt(x + d, y) == 0 || strip.alphaAt(x, y + d) == 0;
+            });
+            EXPECT_EQ(out, 0) << "a button of the item strip on or past its border";
+        }
+    }
+    // The erase prompt's two buttons sit on its frame, and the frame stays on screen.
+    {
+        const Placed frame("popupbackground.png", 0.5 * W, 0.6 * H);
+        const Placed ok("button_ok2.png", 0.36 * W, 0.2 * H);
+        const Placed no("button_no2.png", 0.64 * W, 0.2 * H);
+        for (const Placed* b : {&ok, &no}) {
+            int out = 0;
+            b->eachShown(1, [&](int x, int y) { out += frame.alphaAt(x, y) == 0; });
+            EXPECT_EQ(out, 0) << "an erase prompt button off its frame";
+        }
+        int off = 0;
+        frame.eachShown(1, [&](int x, int y) { off += x < 0 || y < 0 || x >= W || y >= H; });
+        EXPECT_EQ(off, 0) << "erase prompt frame pixels off screen";
+    }
 }
 
 TEST(IllustratedPack, AnUnknownStyleIsAnErrorAndMakesNothing) {

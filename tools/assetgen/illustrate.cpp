@@ -319,6 +319,10 @@ constexpr Override kOverrides[] = {
     {"bg4-1-3a-7q.png", 64, Thing::Leaf, "", 1},
     {"bg4-1-3a-7i.png", 25, Thing::Tablet, "", 2},
     {"bg4-1-3a-7i.png", 74, Thing::Socket, "", 15},
+    // The iron gate rising as the winch in room 4 turns.
+    {"bg4-1-4a-1a2.png", 229, Thing::IronGate, "", 1},
+    {"bg4-1-4a-1a3.png", 229, Thing::IronGate, "", 2},
+    {"bg4-1-4a-1a4.png", 229, Thing::IronGate, "", 3},
     // The mechanism behind the cabinet's little door: a hole, then the glass ball's rod in it.
     {"bg4-1-4a-3a-a.png", 230, Thing::Mechanism, "", 1},
     {"bg4-1-4a-3a-b.png", 95, Thing::Mechanism, "", 3},

@@ -94,8 +94,8 @@ void paper(cairo_t* cr, Box p, std::uint64_t seed) {
         }
     }
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(p.x + p.w / 2, p.y + p.h / 2, 1,
-                                                     p.x + p.w / 2, p.y + p.h / 2, p.w * 0.7);
+    cairo_pattern_t* g = cairo_pattern_create_radial(p.x + p.w / 2, p.y + p.h / 2, 1, p.x + p.w / 2,
+                                                     p.y + p.h / 2, p.w * 0.7);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.93, 0.88, 0.72);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.70, 0.60, 0.42);
     cairo_set_source(cr, g);
@@ -138,7 +138,7 @@ std::vector<ClockStep> clockSteps() {
 }
 
 const char* roman(int n) {
-    static const char* kNumerals[] = {"",   "I",   "II", "III", "IV", "V",  "VI",
+    static const char* kNumerals[] = {"",    "I",    "II", "III", "IV", "V",  "VI",
                                       "VII", "VIII", "IX", "X",   "XI", "XII"};
     return n >= 0 && n <= 12 ? kNumerals[n] : "";
 }
@@ -169,8 +169,7 @@ void keySign(cairo_t* cr, int key, double cx, double cy, double s, Rgb ink) {
             stroke(cr, ink, w);
             break;
         case 4:  // a square
-            poly(cr, {{-0.34, -0.34}, {0.34, -0.34}, {0.34, 0.34}, {-0.34, 0.34}}, cx, cy, s,
-                 true);
+            poly(cr, {{-0.34, -0.34}, {0.34, -0.34}, {0.34, 0.34}, {-0.34, 0.34}}, cx, cy, s, true);
             stroke(cr, ink, w);
             break;
         case 5:  // a diamond with its middle filled
@@ -204,8 +203,7 @@ void keySign(cairo_t* cr, int key, double cx, double cy, double s, Rgb ink) {
             stroke(cr, ink, w);
             break;
         case 9:  // an hourglass
-            poly(cr, {{-0.32, -0.42}, {0.32, -0.42}, {-0.32, 0.42}, {0.32, 0.42}}, cx, cy, s,
-                 true);
+            poly(cr, {{-0.32, -0.42}, {0.32, -0.42}, {-0.32, 0.42}, {0.32, 0.42}}, cx, cy, s, true);
             stroke(cr, ink, w);
             break;
         case 10:  // an arrow up
@@ -383,8 +381,7 @@ void madonna(cairo_t* cr, double cx, double cy, double r) {
     fillEllipse(cr, cx, cy - r * 0.35, r * 0.32, r * 0.32, {1.0, 0.85, 0.4}, 0.8);
     rgb(cr, {0.2, 0.3, 0.6});
     cairo_move_to(cr, cx - r * 0.55, cy + r * 0.85);
-    cairo_curve_to(cr, cx - r * 0.5, cy - r * 0.1, cx - r * 0.3, cy - r * 0.6, cx,
-                   cy - r * 0.62);
+    cairo_curve_to(cr, cx - r * 0.5, cy - r * 0.1, cx - r * 0.3, cy - r * 0.6, cx, cy - r * 0.62);
     cairo_curve_to(cr, cx + r * 0.3, cy - r * 0.6, cx + r * 0.5, cy - r * 0.1, cx + r * 0.55,
                    cy + r * 0.85);
     cairo_close_path(cr);
@@ -408,12 +405,12 @@ void stave(cairo_t* cr, Box b, bool signs) {
     cairo_set_line_width(cr, 1.6);
     const double cx = x0 + gap * 1.1;
     cairo_move_to(cr, cx + gap * 0.3, bottom + gap * 0.8);
-    cairo_curve_to(cr, cx - gap * 0.5, bottom + gap * 0.6, cx + gap * 0.6, bottom - gap * 5.2,
-                   cx, bottom - gap * 4.8);
+    cairo_curve_to(cr, cx - gap * 0.5, bottom + gap * 0.6, cx + gap * 0.6, bottom - gap * 5.2, cx,
+                   bottom - gap * 4.8);
     cairo_curve_to(cr, cx - gap * 0.9, bottom - gap * 3.5, cx + gap * 1.2, bottom - gap * 1.2,
                    cx + gap * 0.5, bottom - gap * 0.6);
-    cairo_curve_to(cr, cx - gap * 0.4, bottom - gap * 0.2, cx - gap * 0.9, bottom - gap * 1.8,
-                   cx, bottom - gap * 2.0);
+    cairo_curve_to(cr, cx - gap * 0.4, bottom - gap * 0.2, cx - gap * 0.9, bottom - gap * 1.8, cx,
+                   bottom - gap * 2.0);
     cairo_stroke(cr);
     if (!signs) return;
     // The melody, a note for each key, its key's sign risen above it in blue.
@@ -445,7 +442,7 @@ void stave(cairo_t* cr, Box b, bool signs) {
 }
 
 void scrap(cairo_t* cr, Box b, bool large) {
-    const Box p = large ? Box{b.x + b.w * 0.12, b.y + b.h * 0.1, b.w * 0.76, b.h * 0.8}
+    const Box p = large ? Box{b.x + b.w * 0.07, b.y + b.h * 0.14, b.w * 0.76, b.h * 0.76}
                         : Box{b.x + b.w * 0.04, b.y + b.h * 0.22, b.w * 0.92, b.h * 0.56};
     paper(cr, p, 22);
     // Faint ruled lines, and the six letters in a row across them.
@@ -549,8 +546,7 @@ void appleUnderside(cairo_t* cr, Box b) {
         const int row = kPlace[i];
         rowSign(cr, row, x - r * 0.12, y, r * 0.28, ink);
         const int v = row - 1 < static_cast<int>(values.size()) ? values[row - 1] : 0;
-        words(cr, std::to_string(v), {x + r * 0.04, y - r * 0.15, r * 0.26, r * 0.3}, r * 0.3,
-              ink);
+        words(cr, std::to_string(v), {x + r * 0.04, y - r * 0.15, r * 0.26, r * 0.3}, r * 0.3, ink);
     }
     line(cr, cx - r * 0.7, cy, cx + r * 0.7, cy, ink, 1, 0.5);
     line(cr, cx, cy - r * 0.7, cx, cy + r * 0.7, ink, 1, 0.5);
@@ -563,8 +559,8 @@ void smallDial(cairo_t* cr, double cx, double cy, double r, const ClockStep& s, 
     fillEllipse(cr, cx, cy, r, r, kIvory);
     for (int i = 0; i < 12; ++i) {
         const double a = i * kPi / 6;
-        line(cr, cx + std::sin(a) * r * 0.8, cy - std::cos(a) * r * 0.8, cx + std::sin(a) * r * 0.95,
-             cy - std::cos(a) * r * 0.95, kBlack, i % 3 ? 1.5 : 3.5);
+        line(cr, cx + std::sin(a) * r * 0.8, cy - std::cos(a) * r * 0.8,
+             cx + std::sin(a) * r * 0.95, cy - std::cos(a) * r * 0.95, kBlack, i % 3 ? 1.5 : 3.5);
     }
     words(cr, "XII", {cx - r * 0.3, cy - r * 0.78, r * 0.6, r * 0.26}, r * 0.24, kInk);
     // The hand where it stops, and the way it went round to get there.
@@ -737,7 +733,8 @@ void drawSocketHole(cairo_t* cr, int k, Box b) {
 void drawFragment(cairo_t* cr, int k, Box b, bool loose) {
     if (k == 5) {
         // The medal set in its round: the item's own face.
-        drawItem(cr, "item4_16", {b.x + b.w / 2 - b.h * 0.6, b.y - b.h * 0.1, b.h * 1.2, b.h * 1.2});
+        drawItem(cr, "item4_16",
+                 {b.x + b.w / 2 - b.h * 0.6, b.y - b.h * 0.1, b.h * 1.2, b.h * 1.2});
         return;
     }
     fragmentPath(cr, k, b);

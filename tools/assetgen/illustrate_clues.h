@@ -16,8 +16,8 @@ using paint::Rgb;
 
 // ---- What the clues say ----
 
-std::span<const int> melody();     // organ keys, 1-12
-std::span<const int> strikes();    // the five bricks struck, by button number 1-5
+std::span<const int> melody();           // organ keys, 1-12
+std::span<const int> strikes();          // the five bricks struck, by button number 1-5
 std::vector<int> lockValues(int event);  // the counters of lock 405, 416, 433 or 438
 struct ClockStep {
     int hour;  // 0-11, 0 at the top

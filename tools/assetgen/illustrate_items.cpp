@@ -75,7 +75,8 @@ void spoon(cairo_t* cr, Box b) {
     metalSource(cr, -L, L, {0.82, 0.82, 0.8});
     cairo_fill(cr);
     ellipsePath(cr, L * 0.72, 0, L * 0.3, b.h * 0.14);
-    cairo_pattern_t* p = cairo_pattern_create_radial(L * 0.68, -b.h * 0.04, 1, L * 0.72, 0, L * 0.3);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(L * 0.68, -b.h * 0.04, 1, L * 0.72, 0, L * 0.3);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.98, 0.98, 0.97);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.62, 0.62, 0.62);
     cairo_set_source(cr, p);

@@ -128,8 +128,7 @@ void wholeTablet(cairo_t* cr) {
         if (e.kind != ElementKind::Picture) continue;
         if (++k > 4) break;
         const pf::Rect r = elementBounds(e);
-        drawFragment(cr, k, {r.minX(), kViewHeight - r.maxY(), r.size.width, r.size.height},
-                     false);
+        drawFragment(cr, k, {r.minX(), kViewHeight - r.maxY(), r.size.width, r.size.height}, false);
     }
 }
 

@@ -687,7 +687,11 @@ void stoneDoor(cairo_t* cr, Box b, bool open) {
     cairo_fill(cr);
     const Box in = inset(b, 0.08, 0.08);
     if (open) {
+        // Open: the niche behind, the round tablet in it.
         fillRect(cr, in, {0.05, 0.04, 0.04});
+        const double r = std::min(in.w, in.h) * 0.34;
+        fillEllipse(cr, in.x + in.w / 2, in.y + in.h / 2, r, r, kStone * 0.8);
+        fillEllipse(cr, in.x + in.w / 2, in.y + in.h / 2, r * 0.3, r * 0.3, kDarkStone);
         return;
     }
     for (int i = 0; i < 2; ++i) {
@@ -804,6 +808,10 @@ void mechanism(cairo_t* cr, Box b, int index) {
     // a round one for a rod (1), a square one for a handle's end (2); 3 the glass ball's rod is
     // in it, its ball a knob to turn.
     const double s = std::min(b.w, b.h);
+    if (index != 2) {
+        // The box's wooden lid it is set into.
+        woodBlock(cr, inset(b, 0.02, 0.04), kWood, 4);
+    }
     const Box p{b.x + (b.w - s * 0.9) / 2, b.y + (b.h - s * 0.9) / 2, s * 0.9, s * 0.9};
     const double cx = p.x + p.w / 2, cy = p.y + p.h / 2;
     for (int i = 0; i < 12; ++i) {
@@ -1082,7 +1090,7 @@ void hollowDoor(cairo_t* cr, Box b, std::string_view item) {
     if (!item.empty()) drawItem(cr, item, {cx - r * 1.6, cy - r * 1.9, r * 3.2, r * 3.2});
 }
 
-void ironGate(cairo_t* cr, Box b, bool open) {
+void ironGate(cairo_t* cr, Box b, bool open, int raised) {
     // A recess in the woodwork with a heavy iron gate let down in front of it; raised, the
     // recess and the two stands in it show.
     fillRect(cr, b, kDarkWood * 0.8);
@@ -1097,12 +1105,15 @@ void ironGate(cairo_t* cr, Box b, bool open) {
         fillRect(cr, {in.x, in.y, in.w, in.h * 0.08}, {0.25, 0.25, 0.26});
         return;
     }
+    // Raised by a quarter at each step while the chain pulls it up.
+    const double up = in.h * 0.25 * std::clamp(raised, 0, 3);
+    const Box g{in.x, in.y, in.w, in.h - up};
     const Rgb iron{0.3, 0.3, 0.31};
     for (int i = 0; i <= 6; ++i) {
-        const double x = in.x + in.w * i / 6;
-        fillRect(cr, {x - in.w * 0.015, in.y, in.w * 0.03, in.h}, iron);
+        const double x = g.x + g.w * i / 6;
+        fillRect(cr, {x - g.w * 0.015, g.y, g.w * 0.03, g.h}, iron);
     }
-    for (double f : {0.1, 0.5, 0.9}) fillRect(cr, {in.x, in.y + in.h * f, in.w, in.h * 0.04}, iron);
+    for (double f : {0.1, 0.5, 0.9}) fillRect(cr, {g.x, g.y + g.h * f, g.w, in.h * 0.04}, iron);
 }
 
 void hole(cairo_t* cr, Box b, bool chain) {
@@ -1312,7 +1323,7 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::HollowDoor:
             return hollowDoor(cr, b, o.item);
         case Thing::IronGate:
-            return ironGate(cr, b, o.open);
+            return ironGate(cr, b, o.open, o.index);
         case Thing::Hole:
             return hole(cr, b, o.index == 1);
         case Thing::MedalPlace:
