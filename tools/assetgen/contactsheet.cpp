@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -159,6 +160,100 @@ bool makeSheet(const Sheet& s, const fs::path& pack, const fs::path& out) {
                   });
 }
 
+// Each clue beside the puzzle view it solves: a row a puzzle, its clues, an arrow, its views.
+struct ClueRow {
+    const char* title;
+    std::vector<const char*> clues, views;
+};
+const ClueRow kClueRows[] = {
+    {"clock: VI, IX, III", {"bg4-3-3a-1a.png"}, {"bg4-3-3a-2a-1a.png"}},
+    {"organ: 1 3 5 3 5 6 6", {"item4_7b.png"}, {"bg4-1-2a-1a-2a.png"}},
+    {"bricks: 1 4 2 5", {"item4_5b.png", "bg4-1-1a.png"}, {"bg4-5a-1b.png"}},
+    {"three wheels: 2 2 1", {"bg4-2-3a-1a.png"}, {"bg4-2-2a-2a-1.png"}},
+    {"five dials: 5 1 3 4 9", {"bg4-6.png"}, {"bg4-6-2a.png"}},
+    {"four rows: 1 3 0 2", {"item4_15b.png"}, {"bg4-2-4a-3a-1.png"}},
+    {"six dials: 8 19 4 17 12 6", {"item4_22l.png", "item4_23.png"}, {"bg4-5f-1a-2a.png"}},
+    {"apples: red Α, blue Ω", {"bg4-1-3a-1a.png"}, {"bg4-1-4a-1b-1a.png", "bg4-8-1a-1b.png"}},
+    {"sockets",
+     {"item4_1.png", "item4_8.png", "item4_13.png", "item4_6.png", "item4_16.png"},
+     {"bg4-1-3a-7e.png"}},
+    {"chalice: water, blood", {"bg4-5f-1a-1a.png", "bg4-6-2f-2.png"}, {"bg4-1-3a-7i.png"}},
+};
+
+bool makeClueSheet(const fs::path& pack, const fs::path& out) {
+    const int rowH = 150, label = 190, pad = 8, head = 28, arrow = 40;
+    auto widthOf = [&](const char* name) {
+        return std::string_view(name).starts_with("bg4-") ||
+                       std::string_view(name) == "item4_22l.png"
+                   ? rowH * 854 / 480
+                   : rowH;
+    };
+    int w = 0;
+    for (const ClueRow& r : kClueRows) {
+        int rw = label + arrow;
+        for (const char* n : r.clues) rw += widthOf(n) + pad;
+        for (const char* n : r.views) rw += widthOf(n) + pad;
+        w = std::max(w, rw);
+    }
+    const int rows = static_cast<int>(std::size(kClueRows));
+    const int h = head + rows * (rowH + pad) + pad;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w + pad, h);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.11);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "IPAGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+    cairo_set_font_size(cr, 18);
+    cairo_move_to(cr, pad, 20);
+    cairo_show_text(cr, "Each puzzle's clues, then the view they solve");
+    bool ok = true;
+    auto put = [&](const char* name, int x, int y) {
+        cairo_surface_t* pic = cairo_image_surface_create_from_png((pack / name).c_str());
+        ok = ok && cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS;
+        const int tw = widthOf(name);
+        cairo_rectangle(cr, x, y, tw, rowH);
+        cairo_set_source_rgb(cr, 0.25, 0.25, 0.27);
+        cairo_fill(cr);
+        if (cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS) {
+            const double pw = cairo_image_surface_get_width(pic);
+            const double ph = cairo_image_surface_get_height(pic);
+            const double k = std::min(tw / pw, rowH / ph);
+            cairo_save(cr);
+            cairo_translate(cr, x + (tw - pw * k) / 2, y + (rowH - ph * k) / 2);
+            cairo_scale(cr, k, k);
+            cairo_set_source_surface(cr, pic, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        cairo_surface_destroy(pic);
+        return tw + pad;
+    };
+    for (int i = 0; i < rows; ++i) {
+        const ClueRow& r = kClueRows[i];
+        const int y = head + i * (rowH + pad);
+        cairo_set_source_rgb(cr, 0.9, 0.88, 0.8);
+        cairo_set_font_size(cr, 14);
+        cairo_move_to(cr, pad, y + rowH / 2 + 5);
+        cairo_show_text(cr, r.title);
+        int x = label;
+        for (const char* n : r.clues) x += put(n, x, y);
+        cairo_set_source_rgb(cr, 0.95, 0.75, 0.3);
+        cairo_set_font_size(cr, 28);
+        cairo_move_to(cr, x + 4, y + rowH / 2 + 10);
+        cairo_show_text(cr, "→");
+        x += arrow;
+        for (const char* n : r.views) x += put(n, x, y);
+    }
+    cairo_destroy(cr);
+    ok = cairo_surface_write_to_png(sheet, (out / "contact-clues.png").c_str()) ==
+             CAIRO_STATUS_SUCCESS &&
+         ok;
+    cairo_surface_destroy(sheet);
+    std::printf("contactsheet: %s: %d puzzles\n", (out / "contact-clues.png").c_str(), rows);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,5 +272,6 @@ int main(int argc, char** argv) {
     if (argc == 4) {
         for (const PageSheet& s : kPageSheets) ok = makePageSheet(s, argv[3], argv[2]) && ok;
     }
+    ok = makeClueSheet(argv[1], argv[2]) && ok;
     return ok ? 0 : 1;
 }

@@ -19,6 +19,7 @@ namespace {
 // The tablet's sockets, and the view that shows it whole.
 constexpr char kSocketsView[] = "bg4-1-3a-7e.png";
 constexpr char kWholeTabletView[] = "bg4-1-3a-7i.png";
+constexpr int kMedalTag = 74;  // the medal set in the whole tablet
 
 const Mark* markOf(const Asset& a, int tag) {
     for (const Mark& m : a.marks) {
@@ -59,8 +60,8 @@ void wheelThings(cairo_t* cr, const Asset& a) {
         const Mark* m = markOf(a, 102 + k);
         if (!m) continue;
         const double x = m->box[0] + m->box[2] / 2, y = m->box[1] - m->box[3] * 0.75;
-        fillEllipse(cr, x, y, m->box[2] * 0.55, m->box[2] * 0.55, {0.86, 0.8, 0.62});
-        rgb(cr, kDarkBrass);
+        fillEllipse(cr, x, y, m->box[2] * 0.55, m->box[2] * 0.55, {0.16, 0.11, 0.08});
+        rgb(cr, kBrass);
         cairo_set_line_width(cr, 2);
         cairo_new_sub_path(cr);
         cairo_arc(cr, x, y, m->box[2] * 0.55, 0, 2 * kPi);
@@ -140,7 +141,22 @@ void drawStruckBrick(cairo_t* cr, Box b) {
 
 void drawViewClues(cairo_t* cr, const Asset& a) {
     const std::string_view n = a.name;
-    if (n == kWholeTabletView || a.layoutOf == kWholeTabletView) return wholeTablet(cr);
+    if (n == kWholeTabletView || a.layoutOf == kWholeTabletView) {
+        wholeTablet(cr);
+        // The medal in its middle shines, waiting for the apples.
+        if (const Mark* medal = markOf(a, kMedalTag)) {
+            const double x = medal->box[0] + medal->box[2] / 2,
+                         y = medal->box[1] + medal->box[3] / 2;
+            cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 4, x, y, 40);
+            cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.9, 0.55, 0.5);
+            cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.8, 0.4, 0);
+            cairo_set_source(cr, p);
+            cairo_arc(cr, x, y, 40, 0, 2 * kPi);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        }
+        return;
+    }
     if (n.starts_with("bg4-1-2a-1a-2a")) return sprayedKeys(cr, a);
     if (n == "bg4-2-2a-2a-1.png") return wheelThings(cr, a);
     if (n == "bg4-2-4a-3a-1.png") return rowSigns(cr, a);

@@ -472,7 +472,9 @@ void lockBox(cairo_t* cr, Box b, bool open, int wheels, bool buttons) {
                      kIvory);
             // The three-wheel lock has the still life's things over its wheels.
             if (n == 3) {
-                clues::stillLifeThing(cr, i + 1, cx, plate.y - plate.h * 0.2, step * 0.5, true);
+                const double iy = plate.y - plate.h * 0.22;
+                fillEllipse(cr, cx, iy, step * 0.3, step * 0.3, {0.16, 0.11, 0.08});
+                clues::stillLifeThing(cr, i + 1, cx, iy, step * 0.45, true);
             }
         }
     }
