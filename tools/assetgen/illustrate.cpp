@@ -86,8 +86,8 @@ constexpr SpotRow kSpots[] = {
     {"5f-1a", Thing::Altar},
     {"5f-1a-1", Thing::Spring},
     {"5f-1a-2", Thing::LockBox},
-    {"5f-1a-2b", Thing::Door},
-    {"5f-1a-2c", Thing::Door},
+    {"5f-1a-2b", Thing::Bottles},
+    {"5f-1a-2c", Thing::Bottles},
     {"bg4-5a", Thing::Passage},
     {"bg4-3", Thing::Door},
     {"bg4-7", Thing::Passage},
@@ -682,7 +682,8 @@ void surface(cairo_t* cr, Thing t, const Room& room, Box b, std::uint64_t seed) 
             break;
         case Thing::Basin:
         case Thing::ApplePlace:
-        case Thing::ChaliceStand: {
+        case Thing::ChaliceStand:
+        case Thing::Bottles: {
             // A stone niche.
             rgb(cr, kDarkStone * 0.7);
             cairo_move_to(cr, b.w * 0.15, b.h * 0.88);

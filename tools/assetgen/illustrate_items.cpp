@@ -427,7 +427,11 @@ void drawItem(cairo_t* cr, std::string_view k, Box b) {
     if (key == "item4_23") return clues::grill(cr, b, false);
     if (key == "item4_24") return bottle(cr, b, false);
     if (key == "item4_24b") return bottle(cr, b, true);
-    if (key == "item4_25") return keyShape(cr, inset(b, 0.08, 0.2), {0.12, 0.1, 0.12});
+    if (key == "item4_25") {
+        // A black iron key, its edges catching the light.
+        keyShape(cr, inset(b, 0.07, 0.19), {0.5, 0.48, 0.5});
+        return keyShape(cr, inset(b, 0.08, 0.2), {0.1, 0.09, 0.1});
+    }
     // Anything else: a small brass-bound curio.
     fillEllipse(cr, b.x + b.w / 2, b.y + b.h / 2, b.w * 0.3, b.h * 0.3, kBrass);
 }

@@ -628,31 +628,25 @@ void plaque(cairo_t* cr, Box b) {
 }
 
 void passage(cairo_t* cr, Box b) {
-    // A gap in the panelling, black beyond, its broken boards round the edge.
-    fillRect(cr, b, kDarkWood * 1.2);
-    const Box h = inset(b, 0.12, 0.1);
-    roundPath(cr, h, h.w * 0.1);
-    cairo_pattern_t* p = cairo_pattern_create_radial(h.x + h.w / 2, h.y + h.h / 2, 2, h.x + h.w / 2,
-                                                     h.y + h.h / 2, h.w * 0.7);
+    // An opening into the dark: a frame of dressed stone, steps going down into the black.
+    fillRect(cr, b, kDarkStone * 1.1);
+    for (int i = 1; i < 6; ++i) {
+        line(cr, b.x, b.y + b.h * i / 6, b.x + b.w * 0.12, b.y + b.h * i / 6, kDarkStone * 0.6, 2);
+        line(cr, b.x + b.w * 0.88, b.y + b.h * i / 6, b.x + b.w, b.y + b.h * i / 6,
+             kDarkStone * 0.6, 2);
+    }
+    const Box h = inset(b, 0.12, 0.06);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, h.y, 0, h.y + h.h);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.0, 0.0, 0.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.12, 0.08, 0.05);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.1, 0.08, 0.06);
     cairo_set_source(cr, p);
+    cairo_rectangle(cr, h.x, h.y, h.w, h.h);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    Rand rnd(static_cast<std::uint64_t>(b.w * 7 + b.h));
-    rgb(cr, kWood);
-    for (int i = 0; i < 7; ++i) {
-        const double x = h.x + h.w * rnd.unit();
-        cairo_move_to(cr, x - h.w * 0.04, h.y);
-        cairo_line_to(cr, x, h.y + h.h * (0.05 + 0.12 * rnd.unit()));
-        cairo_line_to(cr, x + h.w * 0.04, h.y);
-        cairo_fill(cr);
-    }
-    // Stone steps going down into the dark.
-    for (int i = 0; i < 3; ++i) {
-        const double y = h.y + h.h * (0.62 + 0.12 * i);
-        fillRect(cr, {h.x + h.w * (0.2 - 0.05 * i), y, h.w * (0.6 + 0.1 * i), h.h * 0.05},
-                 kDarkStone * (0.4 + 0.2 * i));
+    for (int i = 0; i < 4; ++i) {
+        const double y = h.y + h.h * (0.55 + 0.11 * i);
+        fillRect(cr, {h.x + h.w * (0.15 - 0.04 * i), y, h.w * (0.7 + 0.08 * i), h.h * 0.04},
+                 kDarkStone * (0.35 + 0.18 * i));
     }
 }
 
