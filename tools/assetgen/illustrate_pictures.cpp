@@ -52,7 +52,6 @@ Box inset(Box b, double fx, double fy) {
     return {b.x + b.w * fx, b.y + b.h * fy, b.w * (1 - 2 * fx), b.h * (1 - 2 * fy)};
 }
 
-
 // ---- Scenes ----
 
 void lakeNight(cairo_t* cr, Box b, bool dawn, bool ruin = false) {

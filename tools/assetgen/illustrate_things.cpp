@@ -967,6 +967,22 @@ void tablet(cairo_t* cr, Box b, int index) {
         cairo_arc(cr, cx, cy, r * f, 0, 2 * kPi);
         cairo_stroke(cr);
     }
+    // Carved in it: the tree of the garden, and the two driven out of it, walking away.
+    const Rgb carve = kDarkStone * 0.9;
+    const double tx = cx - r * 0.5, ty = cy - r * 0.45;
+    fillRect(cr, {tx - r * 0.03, ty, r * 0.06, r * 0.22}, carve);
+    fillEllipse(cr, tx, ty - r * 0.02, r * 0.16, r * 0.12, carve);
+    for (int k = 0; k < 2; ++k) {
+        const double fx = cx + r * (0.38 + 0.16 * k), fy = cy + r * 0.42;
+        fillEllipse(cr, fx, fy - r * 0.17, r * 0.045, r * 0.045, carve);
+        cairo_move_to(cr, fx - r * 0.06, fy + r * 0.12);
+        cairo_line_to(cr, fx - r * 0.02, fy - r * 0.12);
+        cairo_line_to(cr, fx + r * 0.03, fy - r * 0.12);
+        cairo_line_to(cr, fx + r * 0.07, fy + r * 0.12);
+        cairo_close_path(cr);
+        rgb(cr, carve);
+        cairo_fill(cr);
+    }
     if (index != 2) return;
     // The cup's hollow below, a drop carved over it.
     const double hy = b.y + b.h * 0.88;
