@@ -90,14 +90,8 @@ std::vector<std::string> picturesIn(const fs::path& dir,
     return names;
 }
 
-bool layOut(const fs::path& dir, const std::vector<std::string>& names, const fs::path& path,
-            const char* title, int thumbW, int thumbH, int columns,
-            const std::function<std::string(const std::string&)>& captionOf) {
-    const int label = 12, pad = 4, head = 28;
-    const int cellW = thumbW + pad, cellH = thumbH + label + pad;
-    const int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
-    const int w = columns * cellW + pad, h = head + rows * cellH + pad;
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+// A sheet's dark ground and its title at the top.
+cairo_t* startSheet(cairo_surface_t* sheet, const char* title, int pad) {
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.11);
     cairo_paint(cr);
@@ -106,27 +100,47 @@ bool layOut(const fs::path& dir, const std::vector<std::string>& names, const fs
     cairo_set_font_size(cr, 18);
     cairo_move_to(cr, pad, 20);
     cairo_show_text(cr, title);
+    return cr;
+}
+
+// A picture scaled into the cell (x, y, w, h), keeping its shape, on grey that shows what is
+// transparent; false when the file cannot be read.
+bool pasteFitted(cairo_t* cr, const fs::path& file, int x, int y, int w, int h) {
+    cairo_surface_t* pic = cairo_image_surface_create_from_png(file.c_str());
+    const bool ok = cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.27);
+    cairo_fill(cr);
+    if (ok) {
+        const double pw = cairo_image_surface_get_width(pic);
+        const double ph = cairo_image_surface_get_height(pic);
+        const double k = std::min(w / pw, h / ph);
+        cairo_translate(cr, x + (w - pw * k) / 2, y + (h - ph * k) / 2);
+        cairo_scale(cr, k, k);
+        cairo_set_source_surface(cr, pic, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+    cairo_surface_destroy(pic);
+    return ok;
+}
+
+bool layOut(const fs::path& dir, const std::vector<std::string>& names, const fs::path& path,
+            const char* title, int thumbW, int thumbH, int columns,
+            const std::function<std::string(const std::string&)>& captionOf) {
+    const int label = 12, pad = 4, head = 28;
+    const int cellW = thumbW + pad, cellH = thumbH + label + pad;
+    const int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
+    const int w = columns * cellW + pad, h = head + rows * cellH + pad;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = startSheet(sheet, title, pad);
     cairo_set_font_size(cr, 9);
     for (size_t i = 0; i < names.size(); ++i) {
         const int x = pad + static_cast<int>(i % columns) * cellW;
         const int y = head + static_cast<int>(i / columns) * cellH;
-        cairo_surface_t* pic = cairo_image_surface_create_from_png((dir / names[i]).c_str());
-        if (cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS) {
-            const double pw = cairo_image_surface_get_width(pic);
-            const double ph = cairo_image_surface_get_height(pic);
-            const double k = std::min(thumbW / pw, thumbH / ph);
-            cairo_save(cr);
-            cairo_rectangle(cr, x, y, thumbW, thumbH);
-            cairo_set_source_rgb(cr, 0.25, 0.25, 0.27);  // shows what is transparent
-            cairo_fill(cr);
-            cairo_translate(cr, x + (thumbW - pw * k) / 2, y + (thumbH - ph * k) / 2);
-            cairo_scale(cr, k, k);
-            cairo_set_source_surface(cr, pic, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_paint(cr);
-            cairo_restore(cr);
-        }
-        cairo_surface_destroy(pic);
+        pasteFitted(cr, dir / names[i], x, y, thumbW, thumbH);
         cairo_set_source_rgb(cr, 0.85, 0.85, 0.8);
         cairo_move_to(cr, x, y + thumbH + label - 2);
         cairo_show_text(cr, captionOf(names[i]).c_str());
@@ -198,35 +212,11 @@ bool makeClueSheet(const fs::path& pack, const fs::path& out) {
     const int rows = static_cast<int>(std::size(kClueRows));
     const int h = head + rows * (rowH + pad) + pad;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w + pad, h);
-    cairo_t* cr = cairo_create(sheet);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.11);
-    cairo_paint(cr);
-    cairo_select_font_face(cr, "IPAGothic", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
-    cairo_set_font_size(cr, 18);
-    cairo_move_to(cr, pad, 20);
-    cairo_show_text(cr, "Each puzzle's clues, then the view they solve");
+    cairo_t* cr = startSheet(sheet, "Each puzzle's clues, then the view they solve", pad);
     bool ok = true;
     auto put = [&](const char* name, int x, int y) {
-        cairo_surface_t* pic = cairo_image_surface_create_from_png((pack / name).c_str());
-        ok = ok && cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS;
         const int tw = widthOf(name);
-        cairo_rectangle(cr, x, y, tw, rowH);
-        cairo_set_source_rgb(cr, 0.25, 0.25, 0.27);
-        cairo_fill(cr);
-        if (cairo_surface_status(pic) == CAIRO_STATUS_SUCCESS) {
-            const double pw = cairo_image_surface_get_width(pic);
-            const double ph = cairo_image_surface_get_height(pic);
-            const double k = std::min(tw / pw, rowH / ph);
-            cairo_save(cr);
-            cairo_translate(cr, x + (tw - pw * k) / 2, y + (rowH - ph * k) / 2);
-            cairo_scale(cr, k, k);
-            cairo_set_source_surface(cr, pic, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_paint(cr);
-            cairo_restore(cr);
-        }
-        cairo_surface_destroy(pic);
+        ok = pasteFitted(cr, pack / name, x, y, tw, rowH) && ok;
         return tw + pad;
     };
     for (int i = 0; i < rows; ++i) {

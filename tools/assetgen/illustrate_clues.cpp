@@ -501,13 +501,7 @@ void atomizerUnderside(cairo_t* cr, Box b) {
     // The glass base seen from below: the five stars of the wall, numbered in red in the order
     // they are to be struck.
     const double cx = b.x + b.w / 2, cy = b.y + b.h / 2, r = std::min(b.w, b.h) * 0.44;
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 2, cx, cy, r);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.78, 0.88, 0.94);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.36, 0.5, 0.6);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    shadedDisc(cr, cx, cy, r, cx - r * 0.3, cy - r * 0.3, {0.78, 0.88, 0.94}, {0.36, 0.5, 0.6});
     ring(cr, cx, cy, r, kBrass, r * 0.07);
     ring(cr, cx, cy, r * 0.86, kBrass * 0.7, r * 0.02);
     const std::span<const int> order = strikes();
@@ -528,13 +522,7 @@ void atomizerUnderside(cairo_t* cr, Box b) {
 void appleUnderside(cairo_t* cr, Box b) {
     // The flat foot of the red apple: the four signs of the four-row lock, each with its number.
     const double cx = b.x + b.w / 2, cy = b.y + b.h / 2, r = std::min(b.w, b.h) * 0.45;
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 2, cx, cy, r);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.78, 0.16, 0.1);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.42, 0.05, 0.04);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    shadedDisc(cr, cx, cy, r, cx, cy, {0.78, 0.16, 0.1}, {0.42, 0.05, 0.04});
     fillEllipse(cr, cx, cy, r * 0.78, r * 0.78, {0.86, 0.8, 0.66});
     ring(cr, cx, cy, r * 0.78, kBrass, r * 0.04);
     const std::vector<int> values = lockValues(433);

@@ -54,14 +54,7 @@ void chalice(cairo_t* cr, Box b, Rgb content, bool full) {
 }
 
 void glassBall(cairo_t* cr, double cx, double cy, double r) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.35, 1, cx, cy, r);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(p, 0.7, 0.86, 0.87, 0.9);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.6, 0.62, 0.66);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    shadedDisc(cr, cx, cy, r, cx - r * 0.35, cy - r * 0.35, {1, 1, 1}, {0.62, 0.64, 0.68});
 }
 
 void spoon(cairo_t* cr, Box b) {
@@ -298,13 +291,8 @@ void medal(cairo_t* cr, Box b) {
     cairo_stroke(cr);
     fillEllipse(cr, cx, cy - r * 1.02, r * 0.14, r * 0.12, kBrass);
     fillEllipse(cr, cx, cy, r, r, kDarkBrass);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 1, cx, cy, r);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.93, 0.65);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.62, 0.46, 0.2);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, cx, cy, r * 0.88, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    shadedDisc(cr, cx, cy, r * 0.88, cx - r * 0.3, cy - r * 0.3, {1, 0.93, 0.65},
+               {0.62, 0.46, 0.2});
     line(cr, cx, cy - r * 0.6, cx, cy + r * 0.1, kDarkBrass, r * 0.1);
     line(cr, cx - r * 0.28, cy - r * 0.36, cx + r * 0.28, cy - r * 0.36, kDarkBrass, r * 0.1);
     const double ink[3] = {kDarkBrass.r, kDarkBrass.g, kDarkBrass.b};

@@ -113,6 +113,29 @@ inline void gradientRect(cairo_t* cr, Box b, Rgb top, Rgb bottom) {
     cairo_rectangle(cr, b.x, b.y, b.w, b.h);
     cairo_fill(cr);
 }
+// A disc shaded from `light` at (lx, ly) to `dark` at its rim: a ball, a lens, a medal's face.
+inline void shadedDisc(cairo_t* cr, double cx, double cy, double r, double lx, double ly, Rgb light,
+                       Rgb dark) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(lx, ly, 1, cx, cy, r);
+    cairo_pattern_add_color_stop_rgb(p, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, p);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+// A round glow of colour c, `alpha` strong at its middle, gone at radius r.
+inline void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 1, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, p);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
 // A metal look: light across the middle.
 inline void metalSource(cairo_t* cr, double x0, double x1, Rgb c) {
     cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);

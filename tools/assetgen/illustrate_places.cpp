@@ -43,13 +43,7 @@ void sprayedKeys(cairo_t* cr, const Asset& a) {
         const bool black = m.box[3] < 180;
         const double x = centreX(m), y = centreY(m) + (black ? -m.box[3] * 0.12 : m.box[3] * 0.12);
         const double s = black ? std::min(static_cast<double>(m.box[2]), 44.0) * 0.9 : 58;
-        cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 1, x, y, s * 0.8);
-        cairo_pattern_add_color_stop_rgba(glow, 0, 0.5, 0.8, 1.0, 0.45);
-        cairo_pattern_add_color_stop_rgba(glow, 1, 0.5, 0.8, 1.0, 0);
-        cairo_set_source(cr, glow);
-        cairo_arc(cr, x, y, s * 0.8, 0, 2 * kPi);
-        cairo_fill(cr);
-        cairo_pattern_destroy(glow);
+        glow(cr, x, y, s * 0.8, {0.5, 0.8, 1.0}, 0.45);
         clues::keySign(cr, key, x, y, s, black ? Rgb{0.62, 0.88, 1.0} : Rgb{0.05, 0.32, 0.7});
     }
 }
@@ -92,13 +86,7 @@ void markedBrick(cairo_t* cr, Box b, bool struck) {
     cairo_stroke(cr);
     const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
     if (struck) {
-        cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 1, cx, cy, b.h * 0.7);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.9, 0.5, 0.9);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.7, 0.3, 0);
-        cairo_set_source(cr, p);
-        cairo_arc(cr, cx, cy, b.h * 0.7, 0, 2 * kPi);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        glow(cr, cx, cy, b.h * 0.7, {1, 0.85, 0.45}, 0.9);
     }
     clues::brickStar(cr, cx, cy, b.h * 0.34, struck ? Rgb{1, 0.95, 0.75} : Rgb{0.12, 0.07, 0.05});
 }
@@ -147,13 +135,7 @@ void drawViewClues(cairo_t* cr, const Asset& a) {
         if (const Mark* medal = markOf(a, kMedalTag)) {
             const double x = medal->box[0] + medal->box[2] / 2,
                          y = medal->box[1] + medal->box[3] / 2;
-            cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 4, x, y, 40);
-            cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.9, 0.55, 0.5);
-            cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.8, 0.4, 0);
-            cairo_set_source(cr, p);
-            cairo_arc(cr, x, y, 40, 0, 2 * kPi);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
+            glow(cr, x, y, 40, {1, 0.88, 0.5}, 0.5);
         }
         return;
     }

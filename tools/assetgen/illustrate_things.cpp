@@ -816,14 +816,8 @@ void mechanism(cairo_t* cr, Box b, int index) {
                     p.w * 0.06, kDarkBrass);
     }
     fillEllipse(cr, cx, cy, p.w * 0.44, p.w * 0.44, kDarkBrass);
-    cairo_pattern_t* g =
-        cairo_pattern_create_radial(cx - p.w * 0.1, cy - p.w * 0.1, 2, cx, cy, p.w * 0.42);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.62, 0.6, 0.56);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.3, 0.29, 0.28);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, p.w * 0.4, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    shadedDisc(cr, cx, cy, p.w * 0.4, cx - p.w * 0.1, cy - p.w * 0.1, {0.62, 0.6, 0.56},
+               {0.3, 0.29, 0.28});
     for (int i = 0; i < 4; ++i) {
         const double a = kPi / 4 + i * kPi / 2;
         fillEllipse(cr, cx + std::cos(a) * p.w * 0.3, cy + std::sin(a) * p.w * 0.3, p.w * 0.03,
@@ -839,13 +833,7 @@ void mechanism(cairo_t* cr, Box b, int index) {
     if (index == 3) {
         // The rod in the hole, the white ball on it: a knob.
         fillEllipse(cr, cx, cy, h * 0.6, h * 0.6, {0.55, 0.55, 0.58});
-        cairo_pattern_t* ball = cairo_pattern_create_radial(cx - h, cy - h, 1, cx, cy, p.w * 0.16);
-        cairo_pattern_add_color_stop_rgb(ball, 0, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgb(ball, 1, 0.62, 0.64, 0.68);
-        cairo_set_source(cr, ball);
-        cairo_arc(cr, cx, cy, p.w * 0.15, 0, 2 * kPi);
-        cairo_fill(cr);
-        cairo_pattern_destroy(ball);
+        shadedDisc(cr, cx, cy, p.w * 0.15, cx - h, cy - h, {1, 1, 1}, {0.62, 0.64, 0.68});
     }
 }
 
@@ -953,13 +941,7 @@ void tablet(cairo_t* cr, Box b, int index) {
     const double cx = b.x + b.w / 2, r = std::min(b.w * 0.47, b.h * 0.35);
     const double cy = b.y + r + b.h * 0.02;
     fillEllipse(cr, cx, cy, r, r, kDarkStone * 1.1);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 2, cx, cy, r);
-    cairo_pattern_add_color_stop_rgb(g, 0, kStone.r * 1.3, kStone.g * 1.3, kStone.b * 1.3);
-    cairo_pattern_add_color_stop_rgb(g, 1, kStone.r * 0.75, kStone.g * 0.75, kStone.b * 0.75);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, r * 0.94, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    shadedDisc(cr, cx, cy, r * 0.94, cx - r * 0.3, cy - r * 0.3, kStone * 1.3, kStone * 0.75);
     for (double f : {0.8, 0.55}) {
         rgb(cr, kDarkStone);
         cairo_set_line_width(cr, 1.5);
