@@ -746,11 +746,13 @@ void drawCounter(cairo_t* cr, Box b, int value) {
     roundPath(cr, b, std::min(b.w, b.h) * 0.15);
     metalSource(cr, b.x, b.x + b.w, kBrass);
     cairo_fill(cr);
-    const Box in{b.x + b.w * 0.13, b.y + b.h * 0.1, b.w * 0.74, b.h * 0.8};
+    // Two figures get the window's whole width.
+    const double side = value >= 10 ? 0.06 : 0.13;
+    const Box in{b.x + b.w * side, b.y + b.h * 0.1, b.w * (1 - 2 * side), b.h * 0.8};
     fillRect(cr, in, kIvory);
     strokeRect(cr, in, kDarkBrass, 1.2);
     const double ink[3] = {0.1, 0.08, 0.08};
-    text(cr, std::to_string(value), {in.x + 1, in.y, in.w - 2, in.h}, in.h * 0.78, ink);
+    text(cr, std::to_string(value), {in.x + 0.5, in.y, in.w - 1, in.h}, in.h * 0.78, ink, false);
 }
 
 }  // namespace assetgen::illustrated::detail
