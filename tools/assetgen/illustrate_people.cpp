@@ -165,7 +165,7 @@ const Drawn kDrawn[] = {
     // アドム: courteous calm, a faint smile.
     {"adom01", &kAdom, {.lid = 0.25, .smile = 0.3}},
     {"adom01h", &kAdom, {.lid = 0.25, .smile = 0.3}},
-    // Sorrowful: "知って居ても、口に出来ぬことがあるのです。"
+    // Sorrowful: "知って居ても、今はまだ、口に出来ぬことがあるのです。"
     {"adom02", &kAdom, {.browInner = 0.8, .lid = 0.35, .gaze = 0.2, .smile = -0.2}},
     {"adom02h", &kAdom, {.browInner = 0.8, .lid = 0.35, .gaze = 0.2, .smile = -0.2}},
     // Grave, warning: "その館に、入ってはなりません。"
