@@ -6,6 +6,7 @@
 #include "platform/http.h"
 #include "platform/layer.h"
 #include "platform/log.h"
+#include "platform/picture_decode.h"
 #include "platform/renderer.h"
 #include "platform/texture.h"
 
@@ -69,6 +70,8 @@ void Director::tick(float dt) {
     }
     HttpClient& http = HttpClient::get();
     http.dispatchResponses(http.waitsForResponses());
+    PictureDecodes& pictures = PictureDecodes::get();
+    pictures.dispatch(pictures.waitsForResults());
     scheduler_.update(dt);
     actions_.update(dt);
     if (transition_.active) {

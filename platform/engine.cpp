@@ -14,6 +14,7 @@
 #include "platform/label.h"
 #include "platform/log.h"
 #include "platform/notification.h"
+#include "platform/picture_decode.h"
 #include "platform/ref.h"
 #include "platform/store.h"
 #include "platform/texture.h"
@@ -50,12 +51,14 @@ bool engineInit(const EngineOptions& options) {
     }
     Audio::get().open(options.silentAudio);
     HttpClient::get().setWaitForResponses(options.waitForHttp);
+    PictureDecodes::get().setWaitForResults(options.waitForHttp);
     return true;
 }
 
 void engineShutdown() {
     Director::get().reset();
     HttpClient::get().shutdown();
+    PictureDecodes::get().shutdown();
     AutoreleasePool::drain();
     NotificationCenter::get().clear();
     TextureCache::get().removeAll();

@@ -7,7 +7,8 @@ namespace pf {
 
 struct EngineOptions {
     bool silentAudio = true;
-    bool waitForHttp = false;  // virtual-clock hosts
+    // Virtual-clock hosts: each frame waits for the HTTP answers and picture decodes in flight.
+    bool waitForHttp = false;
 };
 
 // Initialises SDL's image and font libraries, audio and the HTTP client. Safe to call twice.

@@ -28,9 +28,6 @@ class Texture : public Ref {
     ~Texture() override;
     // Takes ownership of the surface (may be null for an empty texture).
     static Texture* createWithSurface(SDL_Surface* surface, std::string name);
-    // Decodes a PNG or JPEG held in memory (told apart by its data) whose header declares at
-    // most kMaxPictureSide a side; null, with a log line, for anything else.
-    static Texture* createWithImageData(const void* data, std::size_t size, std::string name);
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }

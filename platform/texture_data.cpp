@@ -2,7 +2,6 @@
 #include "platform/texture_data.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstring>
@@ -10,57 +9,35 @@
 #include <vector>
 
 #include "platform/image_header.h"
-#include "platform/log.h"
+#include "platform/jpeg_decode.h"
 #include "platform/png_check.h"
-#include "platform/texture.h"
 
 namespace pf {
 
-SDL_Surface* decodePicture(const void* data, std::size_t size, std::string* why) {
+SDL_Surface* decodePicture(const void* data, std::size_t size, const DecodeBudget& budget,
+                           std::string* why) {
     PictureHeader header;
     if (const char* bad = readPictureHeader(data, size, &header)) {
         *why = bad;
         return nullptr;
     }
-    if (size > std::size_t(INT32_MAX)) {
-        *why = "too large";
-        return nullptr;
-    }
-    if (header.format == PictureFormat::Png) {
-        // The common kind is decoded here, several times faster than through the image library
-        // (its inflating is the slow part); anything else, or anything this refuses, goes there.
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
-        if (!s) {
-            *why = SDL_GetError();
-            return nullptr;
-        }
-        if (pngDecodeSimple(static_cast<const unsigned char*>(data), size, header.width,
-                            header.height, static_cast<unsigned char*>(s->pixels),
-                            std::size_t(s->pitch))) {
-            return s;
-        }
-        SDL_FreeSurface(s);
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-    if (!rw) {
-        *why = SDL_GetError();
-        return nullptr;
-    }
-    // Straight to the one decoder: no other format's reader ever sees these bytes.
-    SDL_Surface* decoded =
-        header.format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-    SDL_RWclose(rw);
-    if (!decoded) {
-        *why = IMG_GetError();
-        return nullptr;
-    }
-    if (decoded->w != header.width || decoded->h != header.height) {
-        SDL_FreeSurface(decoded);
-        *why = "decoded size differs from its header";
-        return nullptr;
-    }
-    return decoded;
+    // The decoders write straight into the picture's surface, made once they know the picture
+    // decodes so far; a refused picture is refused, with no other decoder tried on it.
+    SDL_Surface* s = nullptr;
+    const PixelRows rows = [&](int width, int height, std::size_t* pitch) -> unsigned char* {
+        if (width != header.width || height != header.height) return nullptr;
+        s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return nullptr;
+        *pitch = std::size_t(s->pitch);
+        return static_cast<unsigned char*>(s->pixels);
+    };
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const bool ok = header.format == PictureFormat::Png
+                        ? pngDecode(bytes, size, budget, rows, why)
+                        : jpegDecode(bytes, size, budget, rows, why);
+    if (ok) return s;
+    if (s) SDL_FreeSurface(s);
+    return nullptr;
 }
 
 bool readPictureFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* why) {
@@ -88,23 +65,7 @@ bool readPictureFile(const std::string& path, std::vector<unsigned char>* bytes,
 SDL_Surface* decodePictureFile(const std::string& path, std::string* why) {
     std::vector<unsigned char> bytes;
     if (!readPictureFile(path, &bytes, why)) return nullptr;
-    return decodePicture(bytes.data(), bytes.size(), why);
-}
-
-Texture* Texture::createWithImageData(const void* data, std::size_t size, std::string name) {
-    std::string why;
-    SDL_Surface* decoded = decodePicture(data, size, &why);
-    if (!decoded) {
-        pf::log("picture %s: %s", name.c_str(), why.c_str());
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        pf::log("picture %s: %s", name.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    return createWithSurface(rgba, std::move(name));
+    return decodePicture(bytes.data(), bytes.size(), DecodeBudget{}, why);
 }
 
 }  // namespace pf

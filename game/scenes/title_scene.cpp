@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/menu.h"
 #include "platform/notification.h"
+#include "platform/picture_decode.h"
 #include "platform/store.h"
 #include "platform/texture.h"
 
@@ -219,10 +220,18 @@ void EscapeTitleScene::makeAdButton(const pf::HttpResponse& response, const char
                 response.error.c_str());
         return;
     }
-    // Not a picture: createWithImageData has logged why, and the title goes on without it.
-    pf::Texture* texture =
-        pf::Texture::createWithImageData(response.body.data(), response.body.size(), name);
-    if (!texture) return;
+    // Decoded off the main thread; a body that is no picture, or one that would take too long
+    // or too much memory, is logged there and gives no button.
+    pf::PictureDecodes::get().decode(response.body.data(), response.body.size(), name, this,
+                                     [tag, z, x, handler](pf::Ref* target, pf::Texture* texture) {
+                                         if (texture)
+                                             static_cast<EscapeTitleScene*>(target)->addAdButton(
+                                                 texture, tag, z, x, handler);
+                                     });
+}
+
+void EscapeTitleScene::addAdButton(pf::Texture* texture, int tag, int z, float x,
+                                   void (EscapeTitleScene::*handler)(pf::Ref*)) {
     pf::Sprite* normal = pf::Sprite::createWithTexture(texture);
     pf::Sprite* selected = pf::Sprite::createWithTexture(texture);
     pf::MenuItemSprite* item = pf::MenuItemSprite::create(

@@ -10,6 +10,7 @@
 
 namespace pf {
 class Scene;
+class Texture;
 struct HttpResponse;
 }  // namespace pf
 
@@ -62,6 +63,8 @@ class EscapeTitleScene : public pf::Layer {
     void makeAd3();
     void makeAdButton(const pf::HttpResponse& response, const char* name, int tag, int z, float x,
                       void (EscapeTitleScene::*handler)(pf::Ref*));
+    void addAdButton(pf::Texture* texture, int tag, int z, float x,
+                     void (EscapeTitleScene::*handler)(pf::Ref*));
 };
 
 // "Erase the save and start over?" with OK and No; takes every touch while shown.

@@ -17,6 +17,7 @@
 #include "platform/http.h"
 #include "platform/layer.h"
 #include "platform/menu.h"
+#include "platform/picture_decode.h"
 #include "platform/store.h"
 #include "scene_fixture.h"
 #include "tests/support/loopback_server.h"
@@ -82,8 +83,10 @@ class ShellTest : public SceneTest {
     }
 
     void TearDown() override {
-        // Answers still in flight hold their layers; let them go before the scenes end.
+        // Answers and decodes still in flight hold their layers; let them go before the scenes
+        // end.
         pf::HttpClient::get().dispatchResponses(true);
+        pf::PictureDecodes::get().dispatch(true);
         SceneTest::TearDown();
     }
 

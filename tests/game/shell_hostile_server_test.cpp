@@ -1,5 +1,6 @@
-// A maker's server on the path that answers the house-ad requests with decompression bombs: the
-// title still comes up, logs each skipped picture, and the process stays small.
+// A maker's server on the path that answers the house-ad requests with decompression bombs, files
+// that once froze the decoders, and scan bombs: the title still comes up and answers taps, logs
+// each skipped picture, and the process stays small.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "game/scenes/title_scene.h"
+#include "platform/picture_decode.h"
 #include "shell_fixture.h"
 #include "tests/support/hostile_pictures.h"
 #include "tests/support/loopback_server.h"
@@ -55,6 +57,20 @@ std::string good() {
     return std::string(png.begin(), png.end());
 }
 
+// The first half of a real JPEG.
+std::string cutJpeg() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+    std::vector<char> buffer(64 * 32 * 4 + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+    std::string out;
+    if (IMG_SaveJPG_RW(s, rw, 0, 90) == 0)
+        out.assign(buffer.data(), std::size_t(SDL_RWtell(rw)) / 2);
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
 struct Bomb {
     const char* name;
     std::string body;
@@ -73,16 +89,32 @@ std::vector<Bomb> bombs() {
         // About 850 KB on the wire.
         {"Png45000Square", hostile::png(45000, 45000, 45001ull * 3000), false},
         // The header says 64 x 32; the data would fill 4000 x 4000.
-        {"PngUnderstatingItsRows", hostile::png(64, 32, 4001ull * 4000), true},
+        {"PngUnderstatingItsRows", hostile::png(64, 32, 4001ull * 4000), false},
+        // 44 bytes whose image data claims a megabyte: a decoder that reads on past the end
+        // spins for ever.
+        {"PngChunkPastTheEnd", hostile::pngChunkPastTheEnd(), false},
+        // About 7 MB at the size limit: without a scan limit, minutes of work.
+        {"JpegRepeatedScans", hostile::jpegRepeatedScans(4096, 4096, 200000), false},
+        {"JpegLongestProgression", hostile::jpegLongestProgression(4096, 4096), false},
+        {"JpegCutShort", cutJpeg(), false},
     };
 }
 
 class HostileServerTest : public ShellTest, public ::testing::WithParamInterface<Bomb> {};
 
-TEST_P(HostileServerTest, TitleComesUpAndSkipsThePicture) {
-    const std::map<std::string, std::string> bodies = {{kAd1, GetParam().body}, {kAd2, good()}};
-    testnet::LoopbackServer server(
-        [&](testnet::LoopbackServer&, int fd, const std::string& path) {
+class HostileServerTestNotWaiting : public ShellTest {
+  protected:
+    void TearDown() override {
+        pf::PictureDecodes::get().setWaitForResults(true);
+        ShellTest::TearDown();
+    }
+};
+
+// Answers the two house-ad requests: ad 1 with `ad1`, ad 2 with a good picture.
+testnet::LoopbackServer serve(const std::string& ad1) {
+    const std::map<std::string, std::string> bodies = {{kAd1, ad1}, {kAd2, good()}};
+    return testnet::LoopbackServer(
+        [bodies](testnet::LoopbackServer&, int fd, const std::string& path) {
             auto it = bodies.find(path);
             const std::string body = it == bodies.end() ? std::string() : it->second;
             testnet::reply(
@@ -91,6 +123,10 @@ TEST_P(HostileServerTest, TitleComesUpAndSkipsThePicture) {
                         "\r\nConnection: close\r\n\r\n" + body);
         },
         std::chrono::seconds(20));
+}
+
+TEST_P(HostileServerTest, TitleComesUpAndSkipsThePicture) {
+    testnet::LoopbackServer server = serve(GetParam().body);
     Settings::current().server = server.url();
     ASSERT_TRUE(resetPeakMemory());
     const long before = statusKiB("VmRSS");
@@ -120,5 +156,20 @@ TEST_P(HostileServerTest, TitleComesUpAndSkipsThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Bombs, HostileServerTest, ::testing::ValuesIn(bombs()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// As a window runs: frames do not wait for decodes, so the title answers a tap while the scan
+// bomb is still being decoded, and the picture is skipped once it runs out of scans.
+TEST_F(HostileServerTestNotWaiting, TitleAnswersTapsWhileAPictureDecodes) {
+    testnet::LoopbackServer server = serve(hostile::jpegLongestProgression(4096, 4096));
+    Settings::current().server = server.url();
+    pf::PictureDecodes::get().setWaitForResults(false);
+    run(EscapeTitleScene::scene());
+    tick();  // the answers are in; ad 1 decodes on the worker
+    tapItem(5);
+    tick();
+    EXPECT_EQ(sceneName(), "SplashScene");
+    pf::PictureDecodes::get().dispatch(true);
+    EXPECT_TRUE(mentioned("picture tollmeread1a.png: more scans than allowed"));
+}
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "draw_fixture.h"
 #include "platform/image_header.h"
+#include "platform/picture_decode.h"
 #include "platform/texture.h"
 #include "tests/support/hostile_pictures.h"
 
@@ -135,28 +136,39 @@ std::vector<BadPicture> badPictures() {
 
 using drawtest::DrawTest;
 
+// Decodes downloaded bytes on the decoding worker and gives the texture its handler got.
+pf::Texture* decodedDownload(const std::string& bytes, const std::string& name) {
+    pf::Texture* got = nullptr;
+    bool called = false;
+    pf::PictureDecodes::get().decode(bytes.data(), bytes.size(), name, nullptr,
+                                     [&](pf::Ref*, pf::Texture* t) {
+                                         got = t;
+                                         called = true;
+                                     });
+    pf::PictureDecodes::get().dispatch(true);
+    EXPECT_TRUE(called);
+    return got;
+}
+
 TEST_F(DrawTest, DownloadedPicturesDecodeOnlyWithinTheLimit) {
     for (bool asJpeg : {false, true}) {
-        std::string bytes = encoded(30, 20, asJpeg);
-        pf::Texture* t = pf::Texture::createWithImageData(bytes.data(), bytes.size(), "ok");
+        pf::Texture* t = decodedDownload(encoded(30, 20, asJpeg), "ok");
         ASSERT_NE(t, nullptr) << asJpeg;
         EXPECT_EQ(t->size(), pf::Size(30, 20));
     }
-    for (const BadPicture& bad : badPictures()) {
-        SCOPED_TRACE(bad.name);
+    std::vector<BadPicture> bad = badPictures();
+    // A header that understates the rows that follow.
+    bad.push_back({"PngUnderstatingItsRows", hostile::png(64, 32, 4001ull * 4000),
+                   "more image data than the picture holds"});
+    for (const BadPicture& b : bad) {
+        SCOPED_TRACE(b.name);
         lines_.clear();
-        EXPECT_EQ(pf::Texture::createWithImageData(bad.bytes.data(), bad.bytes.size(), bad.name),
-                  nullptr);
-        ASSERT_EQ(linesMentioning(bad.name), 1);
-        if (bad.why) {
-            EXPECT_EQ(linesMentioning(bad.why), 1);
+        EXPECT_EQ(decodedDownload(b.bytes, b.name), nullptr);
+        ASSERT_EQ(linesMentioning(b.name), 1);
+        if (b.why) {
+            EXPECT_EQ(linesMentioning(b.why), 1);
         }
     }
-    // A header that understates the rows that follow: the decoder stops at the declared size.
-    std::string lying = hostile::png(64, 32, 4001ull * 4000);
-    pf::Texture* t = pf::Texture::createWithImageData(lying.data(), lying.size(), "lying");
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->size(), pf::Size(64, 32));
 }
 
 TEST_F(DrawTest, AssetFilesOutsideTheLimitAreEmptyAndFailStrictMode) {

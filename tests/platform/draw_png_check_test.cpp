@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <libdeflate.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "platform/png_check.h"
+#include "tests/support/hostile_pictures.h"
+#include "tests/support/png_reference.h"
 
 namespace {
 
@@ -185,63 +189,213 @@ TEST(PngCheck, EveryRowsFilterTypeIsChecked) {
     }
 }
 
-// The plain truecolour kind is decoded without the image library, to its very pixels, which are
-// also what the image library gives; other kinds are left to it.
+// What pngDecode gives: the pixels, or nothing with why.
+struct Decoded {
+    bool ok = false;
+    std::string why;
+    std::vector<unsigned char> rgba;
+};
+
+Decoded decode(const std::vector<unsigned char>& p, const pf::DecodeBudget& budget = {}) {
+    Decoded d;
+    d.ok = pf::pngDecode(
+        p.data(), p.size(), budget,
+        [&](int w, int h, std::size_t* pitch) {
+            d.rgba.assign(std::size_t(w) * h * 4, 0xcd);
+            *pitch = std::size_t(w) * 4;
+            return d.rgba.data();
+        },
+        &d.why);
+    return d;
+}
+
 TEST(PngDecode, TruecolourPicturesDecodeToTheirPixels) {
     for (bool alpha : {true, false}) {
         for (auto [w, h] : {std::pair{1, 1}, {5, 7}, {129, 97}}) {
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (alpha ? " RGBA" : " RGB"));
             std::vector<unsigned char> want;
             const std::vector<unsigned char> p = filteredPng(w, h, alpha, &want);
-            std::vector<unsigned char> rgba(std::size_t(w) * h * 4);
-            ASSERT_TRUE(
-                pf::pngDecodeSimple(p.data(), p.size(), w, h, rgba.data(), std::size_t(w) * 4));
-            EXPECT_TRUE(rgba == want);
-            // Told another size, it leaves the picture to the full decoder.
-            EXPECT_FALSE(pf::pngDecodeSimple(p.data(), p.size(), w + 1, h, rgba.data(),
-                                             std::size_t(w + 1) * 4));
-            SDL_RWops* rw = SDL_RWFromConstMem(p.data(), int(p.size()));
-            SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
-            SDL_RWclose(rw);
-            ASSERT_NE(loaded, nullptr);
-            SDL_Surface* library = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-            for (int y = 0; y < h; ++y) {
-                ASSERT_EQ(
-                    std::memcmp(want.data() + std::size_t(y) * w * 4,
-                                static_cast<unsigned char*>(library->pixels) + y * library->pitch,
-                                std::size_t(w) * 4),
-                    0)
-                    << "row " << y;
-            }
-            SDL_FreeSurface(library);
+            const Decoded d = decode(p);
+            ASSERT_TRUE(d.ok) << d.why;
+            EXPECT_TRUE(d.rgba == want);
+            EXPECT_TRUE(reference::decode(p.data(), p.size()).rgba == want);
         }
     }
-    // A grey picture is another kind; a spoilt one is refused.
-    SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 8, SDL_PIXELFORMAT_INDEX8);
-    std::vector<unsigned char> buffer(4096);
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), int(buffer.size()));
-    IMG_SavePNG_RW(grey, rw, 0);
-    buffer.resize(std::size_t(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(grey);
-    std::vector<unsigned char> rgba(64 * 64 * 4), pixels;
-    EXPECT_FALSE(pf::pngDecodeSimple(buffer.data(), buffer.size(), 4, 4, rgba.data(), 16));
-    std::vector<unsigned char> cut = filteredPng(64, 64, true, &pixels);
-    cut.resize(cut.size() / 2);
-    EXPECT_FALSE(pf::pngDecodeSimple(cut.data(), cut.size(), 64, 64, rgba.data(), 256));
+}
+
+// A PNG of any kind with random samples and a different filter on each row.
+struct Kind {
+    int colour, depth;
+    bool interlaced, key;
+};
+
+std::vector<unsigned char> anyPng(const Kind& k, std::uint32_t w, std::uint32_t h,
+                                  std::uint32_t seed) {
+    const int channels = k.colour == 2 ? 3 : k.colour == 4 ? 2 : k.colour == 6 ? 4 : 1;
+    const std::size_t bpp = std::max(1, channels * k.depth / 8);
+    auto next = [&] {
+        return static_cast<unsigned char>((seed = seed * 1664525u + 1013904223u) >> 24);
+    };
+    static const std::uint32_t kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
+                                              {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
+                                              {0, 1, 1, 2}};
+    static const std::uint32_t kWhole[1][4] = {{0, 0, 1, 1}};
+    std::vector<unsigned char> raw;
+    const int passes = k.interlaced ? 7 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const std::uint32_t* p = k.interlaced ? kPass[pass] : kWhole[0];
+        const std::uint32_t pw = w > p[0] ? (w - p[0] + p[2] - 1) / p[2] : 0;
+        const std::uint32_t ph = h > p[1] ? (h - p[1] + p[3] - 1) / p[3] : 0;
+        if (!pw || !ph) continue;
+        const std::size_t n = (std::size_t(pw) * channels * k.depth + 7) / 8;
+        std::vector<unsigned char> up(n, 0), x(n);
+        for (std::uint32_t y = 0; y < ph; ++y) {
+            for (auto& b : x) b = next();
+            const int type = int(y % 5);
+            raw.push_back(static_cast<unsigned char>(type));
+            for (std::size_t i = 0; i < n; ++i) {
+                const int left = i >= bpp ? x[i - bpp] : 0, upLeft = i >= bpp ? up[i - bpp] : 0;
+                const int predicted = type == 1   ? left
+                                      : type == 2 ? up[i]
+                                      : type == 3 ? (left + up[i]) / 2
+                                      : type == 4 ? paeth(left, up[i], upLeft)
+                                                  : 0;
+                raw.push_back(static_cast<unsigned char>(x[i] - predicted));
+            }
+            up = x;
+        }
+    }
+    libdeflate_compressor* deflater = libdeflate_alloc_compressor(6);
+    std::vector<unsigned char> body(libdeflate_zlib_compress_bound(deflater, raw.size()));
+    body.resize(
+        libdeflate_zlib_compress(deflater, raw.data(), raw.size(), body.data(), body.size()));
+    libdeflate_free_compressor(deflater);
+
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto chunk = [&](const char* type, const std::vector<unsigned char>& data) {
+        const std::size_t at = out.size();
+        for (int i = 3; i >= 0; --i)
+            out.push_back(static_cast<unsigned char>(data.size() >> (8 * i)));
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        out.insert(out.end(), 4, 0);
+        fixCrc(out, at);
+    };
+    std::vector<unsigned char> ihdr;
+    for (std::uint32_t v : {w, h})
+        for (int i = 3; i >= 0; --i) ihdr.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    ihdr.insert(ihdr.end(),
+                {static_cast<unsigned char>(k.depth), static_cast<unsigned char>(k.colour), 0, 0,
+                 static_cast<unsigned char>(k.interlaced)});
+    chunk("IHDR", ihdr);
+    if (k.colour == 3) {
+        std::vector<unsigned char> palette(3u << k.depth);
+        for (auto& b : palette) b = next();
+        chunk("PLTE", palette);
+    }
+    if (k.key) {
+        std::vector<unsigned char> key;
+        if (k.colour == 3) {
+            for (int i = 0; i < (1 << k.depth) / 2 + 1; ++i) key.push_back(next());
+        } else {
+            // The first sample values written, so some pixels match.
+            for (int i = 0; i < (k.colour == 2 ? 3 : 1); ++i) {
+                const unsigned v = k.depth == 16 ? 0x1234 : (next() & ((1u << k.depth) - 1));
+                key.push_back(static_cast<unsigned char>(v >> 8));
+                key.push_back(static_cast<unsigned char>(v));
+            }
+        }
+        chunk("tRNS", key);
+    }
+    chunk("IDAT", body);
+    chunk("IEND", {});
+    return out;
+}
+
+TEST(PngDecode, EveryKindDecodesToWhatLibpngGives) {
+    std::vector<Kind> kinds;
+    const std::vector<std::pair<int, std::vector<int>>> depths = {
+        {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+    for (const auto& [colour, list] : depths) {
+        for (int depth : list) {
+            for (bool interlaced : {false, true}) {
+                for (bool key : {false, true}) {
+                    if (key && (colour == 4 || colour == 6)) continue;
+                    kinds.push_back({colour, depth, interlaced, key});
+                }
+            }
+        }
+    }
+    int seed = 1;
+    for (const Kind& k : kinds) {
+        for (auto [w, h] : {std::pair{1u, 1u}, {3u, 5u}, {33u, 17u}}) {
+            SCOPED_TRACE("colour " + std::to_string(k.colour) + " depth " +
+                         std::to_string(k.depth) + (k.interlaced ? " interlaced" : "") +
+                         (k.key ? " keyed" : "") + " " + std::to_string(w) + "x" +
+                         std::to_string(h));
+            const std::vector<unsigned char> p = anyPng(k, w, h, std::uint32_t(seed++));
+            const reference::Png want = reference::decode(p.data(), p.size());
+            ASSERT_TRUE(want.ok) << want.error;
+            const Decoded got = decode(p);
+            ASSERT_TRUE(got.ok) << got.why;
+            EXPECT_TRUE(got.rgba == want.rgba);
+            EXPECT_TRUE(whole(p));
+        }
+    }
+}
+
+// The image data inflated to more or fewer bytes than the rows need: refused, and no pixel of the
+// picture decoded before it (whose rows are still in the decoder's buffer) comes through.
+TEST(PngDecode, ImageDataOfAnotherLengthIsRefused) {
+    std::vector<unsigned char> green;
+    const std::vector<unsigned char> first = filteredPng(40, 50, true, &green);
+    ASSERT_TRUE(decode(first).ok);
+    for (long extra : {1000L, 1L, -1L, -41L}) {
+        SCOPED_TRACE(extra);
+        const std::size_t size = std::size_t(long(50 * (40 * 4 + 1)) + extra);
+        const std::string data = hostile::zeroStream(size);
+        std::vector<unsigned char> p = filteredPng(40, 50, true, &green);
+        const std::size_t idat = chunk(p, "IDAT");
+        std::vector<unsigned char> out(p.begin(), p.begin() + std::ptrdiff_t(idat));
+        const std::size_t at = out.size();
+        for (int i = 3; i >= 0; --i)
+            out.push_back(static_cast<unsigned char>(data.size() >> (8 * i)));
+        out.insert(out.end(), {'I', 'D', 'A', 'T'});
+        out.insert(out.end(), data.begin(), data.end());
+        out.insert(out.end(), 4, 0);
+        fixCrc(out, at);
+        const std::size_t end = out.size();
+        out.insert(out.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0});
+        fixCrc(out, end);
+        const Decoded d = decode(out);
+        EXPECT_FALSE(d.ok);
+        EXPECT_FALSE(whole(out));
+        EXPECT_NE(d.why.find(extra > 0 ? "more image data" : "not enough image data"),
+                  std::string::npos)
+            << d.why;
+        EXPECT_FALSE(reference::decode(out.data(), out.size()).ok && extra < 0);
+    }
+}
+
+TEST(PngDecode, ADecodeOverItsBudgetIsRefused) {
+    std::vector<unsigned char> pixels;
+    const std::vector<unsigned char> p = filteredPng(64, 64, true, &pixels);
+    ASSERT_TRUE(decode(p, pf::DecodeBudget{64 * 64 * 4 + 64 * 257}).ok);
+    const Decoded small = decode(p, pf::DecodeBudget{64 * 64 * 4});
+    EXPECT_FALSE(small.ok);
+    EXPECT_NE(small.why.find("memory"), std::string::npos) << small.why;
+    const Decoded late =
+        decode(p, pf::DecodeBudget::of(std::size_t(1) << 30, std::chrono::milliseconds(-1)));
+    EXPECT_FALSE(late.ok);
+    EXPECT_NE(late.why.find("longer"), std::string::npos) << late.why;
 }
 
 TEST_P(PngCheckTest, ASpoiltPictureIsNotWholeAndNeitherDecoderTakesIt) {
     std::vector<unsigned char> p = png(64, 32);
     GetParam().spoil(p);
     EXPECT_FALSE(whole(p));
-    // What the check refuses, the decoder refuses too.
-    SDL_RWops* rw = SDL_RWFromConstMem(p.data(), int(p.size()));
-    SDL_Surface* s = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
-    EXPECT_EQ(s, nullptr);
-    if (s) SDL_FreeSurface(s);
+    EXPECT_FALSE(decode(p).ok);
+    EXPECT_FALSE(reference::decode(p.data(), p.size()).ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(

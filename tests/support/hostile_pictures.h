@@ -1,9 +1,11 @@
 // Pictures built byte by byte for the tests that feed decoders bad input: PNGs that declare any
-// size, with as much (all-zero) pixel data as asked for, and an SVG that declares a huge canvas.
+// size, with as much (all-zero) pixel data as asked for, a PNG whose chunk runs past its end,
+// progressive JPEGs of very many scans, and an SVG that declares a huge canvas.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace hostile {
 
@@ -79,6 +81,98 @@ inline std::string png(std::uint32_t width, std::uint32_t height, std::uint64_t 
 // A whole, valid black picture of that size.
 inline std::string blackPng(std::uint32_t width, std::uint32_t height) {
     return png(width, height, std::uint64_t(width + 1) * height);
+}
+
+// 44 bytes: a header, then image data whose length says far more than the file holds.
+inline std::string pngChunkPastTheEnd() {
+    std::string out = png(64, 32, 0).substr(0, 33);
+    put32(out, 0x00100000);
+    out += "IDAT\x78\x9c\x63";
+    return out;
+}
+
+// A grey progressive JPEG of that size whose blocks are all zero, written scan by scan; each scan
+// is (spectral start, end, successive approximation high, low). Both Huffman tables hold one
+// code: the DC difference 0, and an end-of-band run of 32767 blocks.
+inline std::string progressiveJpeg(unsigned width, unsigned height,
+                                   const std::vector<std::uint32_t>& scans) {
+    auto be16 = [](std::string& out, unsigned v) {
+        out += char(v >> 8);
+        out += char(v & 0xff);
+    };
+    std::string out = "\xff\xd8";
+    out += "\xff\xdb";  // quantisation table 0, all ones
+    be16(out, 67);
+    out += std::string(1, '\0') + std::string(64, '\x01');
+    out += "\xff\xc2";  // progressive frame, one component
+    be16(out, 11);
+    out += char(8);
+    be16(out, height);
+    be16(out, width);
+    out += std::string("\x01\x01\x11\x00", 4);
+    out += "\xff\xc4";  // DC table 0, then AC table 0
+    be16(out, 2 + 2 * 17 + 2);
+    for (unsigned char table : {0x00, 0x10}) {
+        out += char(table);
+        out += char(1);
+        out += std::string(15, '\0');
+        out += char(table == 0x00 ? 0x00 : 0xe0);
+    }
+    const std::uint64_t blocks = std::uint64_t((width + 7) / 8) * ((height + 7) / 8);
+    for (std::uint32_t scan : scans) {
+        const unsigned ss = scan >> 24, se = (scan >> 16) & 0xff, ah = (scan >> 8) & 0xff,
+                       al = scan & 0xff;
+        out += "\xff\xda";
+        be16(out, 8);
+        out += std::string("\x01\x01\x00", 3);
+        out += char(ss);
+        out += char(se);
+        out += char(ah << 4 | al);
+        // Entropy-coded data, a 0 after every 0xFF byte, padded with ones.
+        std::uint32_t acc = 0;
+        int bits = 0;
+        auto put = [&](std::uint32_t v, int n) {
+            for (int i = n - 1; i >= 0; --i) {
+                acc = acc << 1 | ((v >> i) & 1);
+                if (++bits == 8) {
+                    out += char(acc);
+                    if ((acc & 0xff) == 0xff) out += '\0';
+                    acc = 0;
+                    bits = 0;
+                }
+            }
+        };
+        if (ss == 0) {
+            // One bit a block: the DC code, or the refinement bit.
+            for (std::uint64_t b = 0; b < blocks; ++b) put(0, 1);
+        } else {
+            for (std::uint64_t b = 0; b < blocks; b += 32767) put(0x3fff, 15);
+        }
+        if (bits) put(0xff, 8 - bits);
+    }
+    out += "\xff\xd9";
+    return out;
+}
+
+inline std::uint32_t scan(unsigned ss, unsigned se, unsigned ah, unsigned al) {
+    return std::uint32_t(ss) << 24 | std::uint32_t(se) << 16 | ah << 8 | al;
+}
+
+// Every scan a valid progression allows, one coefficient and one bit at a time: 896 scans.
+inline std::string jpegLongestProgression(unsigned width, unsigned height) {
+    std::vector<std::uint32_t> scans;
+    for (unsigned k = 0; k < 64; ++k) {
+        scans.push_back(scan(k, k, 0, 13));
+        for (unsigned al = 13; al-- > 0;) scans.push_back(scan(k, k, al + 1, al));
+    }
+    return progressiveJpeg(width, height, scans);
+}
+
+// The DC scan, then the same AC scan again and again.
+inline std::string jpegRepeatedScans(unsigned width, unsigned height, std::size_t count) {
+    std::vector<std::uint32_t> scans = {scan(0, 0, 0, 0)};
+    scans.resize(count, scan(1, 63, 0, 0));
+    return progressiveJpeg(width, height, scans);
 }
 
 inline std::string svgBomb() {
