@@ -3,11 +3,15 @@
 #include "platform/store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -224,6 +228,23 @@ bool isDamageCode(int rc) {
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
 }
 
+// SQLite's message, after what it means for a save.
+std::string inWords(int rc, const std::string& sqlite) {
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+            return "it cannot be written (" + sqlite + ")";
+        case SQLITE_CANTOPEN:
+            return "it cannot be opened (" + sqlite + ")";
+        case SQLITE_IOERR:
+            return "reading or writing it failed (" + sqlite + ")";
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "it may not be opened (" + sqlite + ")";
+        default:
+            return sqlite;
+    }
+}
+
 bool isBusyCode(int rc) {
     rc &= 0xff;
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
@@ -278,7 +299,8 @@ struct Store::Impl {
     bool refusedLogged = false;  // writes after a failure are logged once
     std::string failure;         // the first failed read or write; no writes after it
     int depth = 0;               // open Transaction scopes
-    bool began = false;          // the outermost scope's BEGIN ran
+    bool began = false;          // the outermost scope's BEGIN ran, at its first write
+    std::string stepKey;         // the first key the open scope wrote, for its messages
 
     ~Impl() { closeDb(); }
 
@@ -292,12 +314,13 @@ struct Store::Impl {
         db = nullptr;
         depth = 0;
         began = false;
+        stepKey.clear();
     }
 
     // --- opening
 
     OpenFailure fail(int rc) {
-        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        why = inWords(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         busy = isBusyCode(rc);
         return isDamageCode(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable;
     }
@@ -332,14 +355,15 @@ struct Store::Impl {
 
     // Whether the file holds a kv table with the store's columns and check; *fresh when it
     // holds nothing at all yet. Other tables, indexes and statistics do not matter.
-    OpenFailure checkStore(bool* fresh) {
+    OpenFailure checkStore(bool emptyFile) {
         std::vector<std::vector<std::string>> objects;
         if (OpenFailure f = rows("SELECT type, name, IFNULL(sql, '') FROM sqlite_schema", &objects);
             f != OpenFailure::None) {
             return f;
         }
-        *fresh = objects.empty();
-        if (*fresh) return OpenFailure::None;
+        // Only a file with nothing in it is new; one whose schema reads as empty is damaged
+        // (a cleared page count reads so) and is not written into.
+        if (objects.empty()) return emptyFile ? OpenFailure::None : damaged("no store in it");
         auto kv = std::find_if(objects.begin(), objects.end(), [](const auto& o) {
             return o[0] == "table" && lower(o[1]) == "kv";
         });
@@ -366,19 +390,26 @@ struct Store::Impl {
         return OpenFailure::None;
     }
 
-    OpenFailure openDb(const std::string& file) {
+    OpenFailure openDb(const std::string& file, bool emptyFile) {
         busy = false;
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  vfsName());
         if (rc != SQLITE_OK) return fail(rc);
         sqlite3_extended_result_codes(db, 1);
+        // Until the file is known to be a store, closing it must not write its log into it.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            why = "it cannot be written";
+            return OpenFailure::Unavailable;
+        }
         // Held for the whole run: no shared memory, and no one else reads or writes the file
         // until it is closed. No busy wait either: a file someone holds fails the start at once.
         if (OpenFailure f = exec("PRAGMA locking_mode=EXCLUSIVE"); f != OpenFailure::None) return f;
         // Only reads until the file is known to be a store: a damaged one is kept as it was.
         // The first read of the header is where a file that is not SQLite shows itself.
-        bool fresh = false;
-        if (OpenFailure f = checkStore(&fresh); f != OpenFailure::None) return f;
+        if (OpenFailure f = checkStore(emptyFile); f != OpenFailure::None) return f;
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        const bool fresh = emptyFile;
         std::vector<std::vector<std::string>> mode;
         if (OpenFailure f = rows("PRAGMA journal_mode=WAL", &mode); f != OpenFailure::None) {
             return f;
@@ -428,6 +459,7 @@ struct Store::Impl {
 
     // --- writing
 
+    // Whether a write may go ahead; inside a scope, its first write begins the transaction.
     bool writable(const char* what, std::string_view key) {
         if (!db) {
             if (!droppedLogged) {
@@ -445,7 +477,19 @@ struct Store::Impl {
             }
             return false;
         }
+        if (depth > 0 && !began) {
+            stepKey = std::string(key);
+            if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                saveFailed(key, sqlite3_errmsg(db));
+                return false;
+            }
+            began = true;
+        }
         return true;
+    }
+
+    void saveFailed(std::string_view key, const std::string& cause) {
+        stop("cannot save " + std::string(key) + " in the save " + path + ": " + cause);
     }
 
     // Runs a bound write: committed at once outside a transaction, else held for its commit.
@@ -454,26 +498,19 @@ struct Store::Impl {
         std::string cause = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        if (rc != SQLITE_DONE) {
-            stop("cannot save " + std::string(key) + " in the save " + path + ": " + cause);
-        }
+        if (rc != SQLITE_DONE) saveFailed(key, cause);
     }
 
-    void begin() {
-        if (depth++ > 0 || !db || !failure.empty()) return;
-        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            stop("cannot start saving in the save " + path + ": " + sqlite3_errmsg(db));
-            return;
-        }
-        began = true;
-    }
+    void begin() { ++depth; }
 
     void end() {
         if (depth == 0 || --depth > 0 || !began) return;
         began = false;
+        const std::string key = std::move(stepKey);
+        stepKey.clear();
         if (failure.empty()) {
             if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
-            stop("cannot save the changes in the save " + path + ": " + sqlite3_errmsg(db));
+            saveFailed(key, sqlite3_errmsg(db));
         }
         // A failed step keeps none of its writes.
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -513,44 +550,86 @@ std::string moveAside(const std::string& path) {
     return aside;
 }
 
+// Why the path cannot hold a save, found before SQLite sees it: SQLite would open a device or a
+// pipe as a save (and leave its journal beside it), and its own messages do not say what is
+// wrong. Empty when it can; *exists and *empty say what is there.
+std::string unusablePath(const std::string& path, bool* exists, bool* empty) {
+    struct stat st {};
+    *exists = ::stat(path.c_str(), &st) == 0;
+    if (!*exists) {
+        if (errno != ENOENT) return std::string("cannot be reached: ") + std::strerror(errno);
+        *empty = true;
+        return {};
+    }
+    if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "is a device, not a file";
+    if (S_ISFIFO(st.st_mode)) return "is a pipe, not a file";
+    if (!S_ISREG(st.st_mode)) return "is not a regular file";
+    *empty = st.st_size == 0;
+    if (::access(path.c_str(), R_OK | W_OK) != 0) {
+        return std::string("cannot be written: ") + std::strerror(errno);
+    }
+    return {};
+}
+
+void removeMadeFiles(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        if (fs::is_regular_file(path + suffix, ec)) fs::remove(path + suffix, ec);
+    }
+}
+
 }  // namespace
 
 bool Store::open(const std::string& path) {
     namespace fs = std::filesystem;
     close();
     openError_.clear();
-    if (path.empty()) {
-        openError_ = "no save file given";
+    auto refuse = [&](const std::string& message) {
+        openError_ = message;
         pf::log("store: %s", openError_.c_str());
         return false;
+    };
+    if (path.empty()) return refuse("no save file given");
+    bool exists = false, empty = false;
+    if (std::string why = unusablePath(path, &exists, &empty); !why.empty()) {
+        return refuse("the save " + path + " " + why);
     }
-    std::error_code ec;
-    fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
+    const fs::path parent = fs::path(path).parent_path();
+    if (!exists && !parent.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        if (ec) return refuse("cannot make the folder of the save " + path + ": " + ec.message());
+    }
+    // SQLite writes its log beside the save.
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return refuse("the folder of the save " + path +
+                      " cannot be written: " + std::strerror(errno));
+    }
 
     Impl& impl = *impl_;
-    OpenFailure failure = impl.openDb(path);
+    OpenFailure failure = impl.openDb(path, empty);
     if (failure == OpenFailure::Damaged) {
         impl.closeDb();
         std::string aside = moveAside(path);
         if (aside.empty()) {
-            openError_ =
-                "the save " + path + " is damaged (" + impl.why + ") and cannot be moved aside";
-            pf::log("store: %s", openError_.c_str());
-            return false;
+            return refuse("the save " + path + " is damaged (" + impl.why +
+                          ") and cannot be moved aside");
         }
         pf::log("store %s is damaged (%s); moved it to %s and started a new one", path.c_str(),
                 impl.why.c_str(), aside.c_str());
-        failure = impl.openDb(path);
+        failure = impl.openDb(path, true);
     }
     if (failure != OpenFailure::None) {
-        openError_ = impl.busy ? "the save " + path +
-                                     " is in use by another program (is the game already "
-                                     "running?)"
-                               : "cannot open the save " + path + ": " + impl.why;
-        pf::log("store: %s", openError_.c_str());
         impl.closeDb();
-        return false;
+        // A save this open made is not left behind, nor the files SQLite made beside it.
+        if (!exists) removeMadeFiles(path);
+        return refuse(impl.busy ? "the save " + path +
+                                      " is in use by another program (is the game already "
+                                      "running?)"
+                                : "cannot open the save " + path + ": " + impl.why);
     }
     path_ = path;
     impl.path = path;

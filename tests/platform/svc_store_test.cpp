@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -313,6 +314,19 @@ TEST_F(StoreTest, FileThatIsNotAStoreIsMovedAside) {
                        "CHECK (type IN ('bool', 'int')), value NOT NULL)");
          }},
         {"corrupt", corrupt},
+        // Two bytes cleared, the page-1 cell count: the schema reads as empty.
+        {"schema read as empty",
+         [&] {
+             {
+                 pf::Store s;
+                 ASSERT_TRUE(s.open(path_));
+                 s.setInt("stageProgress", 3);
+             }
+             std::string bytes = readFile(path_);
+             bytes[103] = bytes[104] = '\0';
+             writeFile(path_, bytes);
+         }},
+        {"database without tables", [this] { makeStore("", "VACUUM"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,7 +481,7 @@ TEST_F(StoreTest, FullDiskLosesTheWholeScopeAndStopsTheWrites) {
         const char* name;
         std::function<void(pf::Store&)> writes;
         std::vector<std::vector<std::string>> kept;  // rows of a, b, c afterwards
-        const char* key;                             // named in the message, or null
+        const char* key;                             // the first key of the step
     };
     const std::vector<Case> cases = {
         {"single write",
@@ -485,7 +499,7 @@ TEST_F(StoreTest, FullDiskLosesTheWholeScopeAndStopsTheWrites) {
              s.setInt("b", 2);
          },
          {{"a", "0"}},
-         nullptr},
+         "a"},
         {"nested scopes",
          [](pf::Store& s) {
              pf::Store::Transaction outer(s);
@@ -498,7 +512,7 @@ TEST_F(StoreTest, FullDiskLosesTheWholeScopeAndStopsTheWrites) {
              s.setInt("c", 3);
          },
          {{"a", "0"}},
-         nullptr},
+         "a"},
         {"scope after a committed write",
          [](pf::Store& s) {
              s.setInt("a", 1);
@@ -509,7 +523,7 @@ TEST_F(StoreTest, FullDiskLosesTheWholeScopeAndStopsTheWrites) {
              });
          },
          {{"a", "1"}},
-         nullptr},
+         "b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,13 +537,48 @@ TEST_F(StoreTest, FullDiskLosesTheWholeScopeAndStopsTheWrites) {
         ASSERT_NE(fatal, nullptr);
         EXPECT_NE(fatal->find(path_), std::string::npos) << *fatal;
         EXPECT_NE(fatal->find("disk is full"), std::string::npos) << *fatal;
-        if (c.key) {
-            EXPECT_NE(fatal->find(c.key), std::string::npos) << *fatal;
-        }
+        EXPECT_NE(fatal->find(std::string("cannot save ") + c.key + " in the save " + path_),
+                  std::string::npos)
+            << *fatal;
         pf::Store::limitDiskSpace(-1);
         store_.setInt("c", 9);
         store_.close();
         EXPECT_EQ(query("SELECT key, value FROM kv ORDER BY key"), c.kept);
+    }
+}
+
+// Devices, pipes and folders are no saves: refused with what they are, and nothing is left beside
+// them.
+TEST_F(StoreTest, PathsThatCannotHoldASaveAreRefusedAndLeaveNothing) {
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(dir_ / "folder");
+    writeFile(dir_ / "file", "x");
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {"/dev/null", "is a device, not a file"},
+        {"/dev/full", "is a device, not a file"},
+        {fifo.string(), "is a pipe, not a file"},
+        {(dir_ / "folder").string(), "is a folder, not a file"},
+        {(dir_ / "file" / "save.db").string(), "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::set<fs::path> before;
+        for (const auto& e : fs::directory_iterator(fs::path(c.path).parent_path().parent_path()))
+            before.insert(e.path());
+        EXPECT_FALSE(store_.open(c.path));
+        EXPECT_NE(store_.openError().find(c.why), std::string::npos) << store_.openError();
+        EXPECT_NE(store_.openError().find(c.path), std::string::npos) << store_.openError();
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            EXPECT_FALSE(fs::exists(c.path + suffix)) << suffix;
+        }
+        std::set<fs::path> after;
+        for (const auto& e : fs::directory_iterator(fs::path(c.path).parent_path().parent_path()))
+            after.insert(e.path());
+        EXPECT_EQ(after, before);
     }
 }
 
