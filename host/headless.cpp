@@ -75,7 +75,8 @@ class Runner {
     bool run(const std::vector<Command>& commands) {
         for (const auto& c : commands) {
             if (!exec(c)) return false;
-            if (!assetsOk(c) || !going(c)) return false;
+            // A stopped game is reported first: what failed to load after it is its doing.
+            if (!going(c) || !assetsOk(c)) return false;
         }
         return commands.empty() || shotsOk(commands.back(), true);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/fatal.h"
 #include "platform/node.h"
 #include "platform/sprite.h"
 
@@ -299,6 +300,8 @@ void ActionManager::update(float dt) {
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Entry e = entries_[i];  // the vector may grow while the action steps
+        // Once the game has stopped on a fatal error, no action acts on it.
+        if (pf::fatalError()) break;
         if (!e.alive || !e.target->isRunning()) continue;
         e.action->step(dt);
         if (entries_[i].alive && e.action->isDone()) kill(entries_[i]);

@@ -16,7 +16,9 @@ struct DecodeBudget {
     std::size_t maxBytes = std::numeric_limits<std::size_t>::max();
     Clock::time_point deadline = Clock::time_point::max();
 
-    bool overTime() const { return deadline != Clock::time_point::max() && Clock::now() >= deadline; }
+    bool overTime() const {
+        return deadline != Clock::time_point::max() && Clock::now() >= deadline;
+    }
     // A budget of `bytes` and `time` from now.
     static DecodeBudget of(std::size_t bytes, std::chrono::milliseconds time) {
         return DecodeBudget{bytes, Clock::now() + time};

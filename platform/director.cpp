@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/fatal.h"
 #include "platform/http.h"
 #include "platform/layer.h"
 #include "platform/log.h"
@@ -74,6 +75,11 @@ void Director::tick(float dt) {
     pictures.dispatch(pictures.waitsForResults());
     scheduler_.update(dt);
     actions_.update(dt);
+    // A fatal error stops the game where it is: no scene change after it.
+    if (pf::fatalError()) {
+        AutoreleasePool::drain();
+        return;
+    }
     if (transition_.active) {
         transition_.elapsed += dt;
         if (transition_.elapsed + 1e-6f >= transition_.duration) finishTransition();

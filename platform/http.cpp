@@ -12,6 +12,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/fatal.h"
 #include "platform/library.h"
 #include "platform/log.h"
 #include "platform/ref.h"
@@ -290,7 +291,8 @@ void HttpClient::dispatchResponses(bool wait) {
         Impl::Pending p = std::move(it->second);
         impl.pending.erase(it);
         r.tag = std::move(p.tag);
-        if (p.handler) p.handler(p.target, r);
+        // Once the game has stopped on a fatal error, no answer acts on it.
+        if (p.handler && !pf::fatalError()) p.handler(p.target, r);
         if (p.target) p.target->release();
     }
 }

@@ -47,7 +47,8 @@ Decode& decodeOf(j_common_ptr cinfo) {
 
 void onError(j_common_ptr cinfo) {
     // With a memory limit set, libjpeg asks for a temporary file it does not have.
-    if (cinfo->err->msg_code == JERR_NO_BACKING_STORE) stop(cinfo, "needs more memory than allowed");
+    if (cinfo->err->msg_code == JERR_NO_BACKING_STORE)
+        stop(cinfo, "needs more memory than allowed");
     stopWithMessage(cinfo);
 }
 
@@ -119,8 +120,7 @@ bool run(Decode& d, const unsigned char* data, std::size_t size, const PixelRows
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     // A progressive picture's scans are all read here.
     jpeg_start_decompress(&info);
-    if (info.output_width != width || info.output_height != height ||
-        info.output_components != 4) {
+    if (info.output_width != width || info.output_height != height || info.output_components != 4) {
         d.why = "decoded at another size";
         return false;
     }
@@ -130,10 +130,9 @@ bool run(Decode& d, const unsigned char* data, std::size_t size, const PixelRows
         d.why = "no memory for its pixels";
         return false;
     }
-    JSAMPARRAY converted =
-        cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                         JDIMENSION(width * 4), 1)
-             : nullptr;
+    JSAMPARRAY converted = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info),
+                                                            JPOOL_IMAGE, JDIMENSION(width * 4), 1)
+                                : nullptr;
     while (info.output_scanline < info.output_height) {
         unsigned char* line = out + std::size_t(info.output_scanline) * pitch;
         JSAMPROW row = cmyk ? converted[0] : line;

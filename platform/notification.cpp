@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/fatal.h"
 #include "platform/ref.h"
 
 namespace pf {
@@ -47,6 +48,8 @@ void NotificationCenter::post(std::string_view name, Ref* object) {
     // Observers added by a handler wait for the next post.
     const std::size_t count = observers_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Once the game has stopped on a fatal error, nothing more acts on it.
+        if (pf::fatalError()) break;
         if (!observers_[i].alive || observers_[i].name != name) continue;
         // A handler may add observers (moving the vector) or end its own target.
         Handler handler = observers_[i].handler;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fatal.h"
 #include "platform/log.h"
 #include "platform/ref.h"
 #include "platform/texture.h"
@@ -132,7 +133,8 @@ void PictureDecodes::dispatch(bool wait) {
         } else {
             pf::log("picture %s: %s", p.name.c_str(), d.why.c_str());
         }
-        if (p.handler) p.handler(p.target, texture);
+        // Once the game has stopped on a fatal error, no picture acts on it.
+        if (p.handler && !pf::fatalError()) p.handler(p.target, texture);
         if (p.target) p.target->release();
     }
 }

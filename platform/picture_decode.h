@@ -28,8 +28,7 @@ class PictureDecodes {
     // handler runs on the main thread in a later frame with the texture, or with null when the
     // picture was refused or ran out of its budget, which is logged as "picture NAME: why".
     // target may be null; it is retained until the handler has run.
-    void decode(const void* data, std::size_t size, std::string name, Ref* target,
-                Handler handler);
+    void decode(const void* data, std::size_t size, std::string name, Ref* target, Handler handler);
     // Main thread, every frame (the director): runs the handlers of finished decodes. With wait,
     // first waits for every queued decode, each of which ends within its budget: a virtual-clock
     // run then sees a picture in the frame its bytes arrived.

@@ -1,5 +1,6 @@
 #include "platform/scheduler.h"
 
+#include "platform/fatal.h"
 #include "platform/node.h"
 
 namespace pf {
@@ -86,14 +87,17 @@ void Scheduler::update(float dt) {
     const std::size_t updateCount = updates_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
         const Update u = updates_[i];
+        // Once the game has stopped on a fatal error, no timer acts on it.
+        if (pf::fatalError()) break;
         if (u.alive && u.target->isRunning()) u.target->update(dt);
     }
     const std::size_t timerCount = timers_.size();
     for (std::size_t i = 0; i < timerCount; ++i) {
         Timer* t = timers_[i].get();  // stable: heap-allocated, freed only by sweep
+        if (pf::fatalError()) break;
         if (!t->alive || !t->target->isRunning()) continue;
         t->elapsed += dt;
-        while (t->alive && t->elapsed + kEpsilon >= t->nextDue) {
+        while (t->alive && t->elapsed + kEpsilon >= t->nextDue && !pf::fatalError()) {
             if (t->remaining == 0) {
                 cancel(*t);  // the last run: already unscheduled while it runs
             } else if (t->remaining != Node::kRepeatForever) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/fatal.h"
 #include "platform/node.h"
 
 namespace pf {
@@ -125,6 +126,8 @@ void TouchDispatcher::touchBegan(const Touch& touch) {
     tracking_ = true;
     // entries_ does not change size while dispatching_ > 0: additions wait in added_.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
+        // A handler that stopped the game on a fatal error is the last to act on the touch.
+        if (pf::fatalError()) break;
         if (!entries_[i].alive) continue;
         TouchDelegate* delegate = entries_[i].delegate;
         Node* node = delegate->touchNode();
@@ -155,6 +158,7 @@ void TouchDispatcher::deliver(const Touch& touch, Phase phase) {
     const std::size_t n = claimed_.size();
     for (std::size_t i = 0; i < n && i < claimed_.size(); ++i) {
         TouchDelegate* delegate = claimed_[i];
+        if (pf::fatalError()) break;
         if (!delegate) continue;
         HoldNode hold(delegate->touchNode());
         switch (phase) {

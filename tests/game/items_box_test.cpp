@@ -8,7 +8,9 @@
 #include "game/state/item_catalogue.h"
 #include "itembox_fixture.h"
 #include "platform/audio.h"
+#include "platform/fatal.h"
 #include "platform/label.h"
+#include "platform/texture.h"
 
 namespace {
 
@@ -454,6 +456,27 @@ TEST_F(ItemBoxMenuTest, WinePouredIntoAnyChaliceGivesTheWineChalice) {
         EXPECT_FALSE(store().getBool("item4_3d", false));
         pf::Director::get().reset();
     }
+}
+
+// A selection the save cannot take stops the game there: the scene does not go on to show the
+// selection the store never got (it once loaded "NULL.png", which strict mode then reported
+// instead of the stop).
+TEST_F(ItemBoxMenuTest, ASelectionThatCannotBeSavedStopsTheGameBeforeTheSceneActsOnIt) {
+    start({"item4_1", "item4_7"});
+    ASSERT_NE(open(), nullptr);
+    pf::clearFatalError();
+    pf::Store::limitDiskSpace(0);
+    lines_.clear();
+    tapButton(310);
+    pf::Store::limitDiskSpace(-1);
+    const std::string* fatal = pf::fatalError();
+    ASSERT_NE(fatal, nullptr);
+    EXPECT_NE(fatal->find("cannot save selectItem in the save"), std::string::npos) << *fatal;
+    tick(60);  // nothing runs on
+    EXPECT_FALSE(mentioned("選択してるアイテム"));
+    EXPECT_EQ(scene()->getChildByTag(18), nullptr);
+    EXPECT_EQ(pf::TextureCache::get().find("NULL.png"), nullptr);
+    pf::clearFatalError();
 }
 
 }  // namespace

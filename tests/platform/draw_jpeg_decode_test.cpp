@@ -60,8 +60,8 @@ TEST(JpegDecode, PicturesDecodeToTheirColours) {
     EXPECT_NEAR(mid[2], 0xcc, 4);
     EXPECT_EQ(mid[3], 255);
     // A progression of two scans, within the limit: all-zero blocks are mid grey.
-    const Decoded grey = decode(hostile::progressiveJpeg(
-        64, 48, {hostile::scan(0, 0, 0, 0), hostile::scan(1, 63, 0, 0)}));
+    const Decoded grey = decode(
+        hostile::progressiveJpeg(64, 48, {hostile::scan(0, 0, 0, 0), hostile::scan(1, 63, 0, 0)}));
     ASSERT_TRUE(grey.ok) << grey.why;
     EXPECT_EQ(grey.rgba[0], 128);
     EXPECT_EQ(grey.rgba[(47 * 64 + 63) * 4 + 2], 128);
