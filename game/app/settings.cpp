@@ -73,6 +73,10 @@ std::string server(std::string_view value, Settings& into, std::string Settings:
         std::size_t close = rest.find(']');
         if (close == std::string_view::npos) return "unclosed '[' in the host";
         host = rest.substr(1, close - 1);
+        // inet_pton reads up to a NUL; every byte of the literal must be one it judged.
+        if (host.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos) {
+            return "bad IPv6 address";
+        }
         std::string literal(host);
         in6_addr addr;
         if (inet_pton(AF_INET6, literal.c_str(), &addr) != 1) return "bad IPv6 address";
@@ -172,14 +176,20 @@ std::string readSmallFile(const std::string& path, std::string* out) {
 }  // namespace
 
 bool Settings::load(const std::string& path, std::string* error) {
+    std::string contents;
+    if (std::string why = readSmallFile(path, &contents); !why.empty()) {
+        if (error) *error = path + ": " + why;
+        return false;
+    }
+    return parse(contents, path, error);
+}
+
+bool Settings::parse(std::string_view contents, const std::string& path, std::string* error) {
     auto fail = [&](std::string message) {
         if (error) *error = std::move(message);
         return false;
     };
-    std::string contents;
-    if (std::string why = readSmallFile(path, &contents); !why.empty()) {
-        return fail(path + ": " + why);
-    }
+    if (contents.size() > kMaxFileBytes) return fail(path + ": larger than 64 KiB");
     // An editor's byte-order mark is not part of the first key.
     std::string_view rest = contents;
     if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/texture.h"
 
@@ -30,6 +31,8 @@ struct Settings {
     static constexpr std::size_t kMaxLineBytes = 1024;
     static constexpr std::size_t kMaxHostChars = 253;
     bool load(const std::string& path, std::string* error);
+    // The same for a file's text, named `path` in the messages.
+    bool parse(std::string_view contents, const std::string& path, std::string* error);
     // The settings in force; set once at start.
     static Settings& current();
 };

@@ -110,6 +110,10 @@ TEST_F(SettingsFile, BadLinesNameFileLineAndKey) {
          "1: server: host may hold only letters, digits, '.' and '-', got \"http…\""},
         {"server = http://[::g]:80\n", "1: server: bad IPv6 address, got \"http…\""},
         {"server = http://[::1]80\n", "1: server: expected ':' after ']', got \"http…\""},
+        // inet_pton stops at a NUL; the check does not.
+        {std::string("server = http://[::") + '\0' + "zz]\n",
+         "1: server: bad IPv6 address, got \"http…\""},
+        {"server = http://[::1%eth0]\n", "1: server: bad IPv6 address, got \"http…\""},
         {"api_level = 1001\n", "1: api_level: expected 0 to 1000, got \"1001\""},
         {"api_level = -1\n", "1: api_level: expected 0 to 1000, got \"-1\""},
         {"texture_budget = 7\n", "1: texture_budget: expected 8 to 4096, got \"7\""},
