@@ -1,12 +1,15 @@
 // Where content files are read from, the notation's line reader and the fault text.
 #include "game/content/content.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <deque>
-#include <fstream>
+#include <cstring>
 #include <set>
-#include <sstream>
 
 #include "game/content/embedded.h"
 
@@ -45,16 +48,72 @@ const char* keep(std::string_view s) {
     return it->c_str();
 }
 
+namespace {
+
+enum class Read { Missing, Done, Refused };
+
+// A content file of the directory: a regular file of at most kMaxFileBytes, opened without
+// blocking, so a pipe or a device is refused instead of waited on.
+Read readRegularFile(const std::string& path, std::string* out, std::string* why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return Read::Missing;
+        *why = std::string("cannot be read: ") + std::strerror(errno);
+        return Read::Refused;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        *why = std::string("cannot be read: ") + std::strerror(errno);
+        return Read::Refused;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *why = "not a regular file";
+        return Read::Refused;
+    }
+    if (st.st_size > off_t(kMaxFileBytes)) {
+        *why = "larger than 4 MiB";
+        return Read::Refused;
+    }
+    out->clear();
+    out->reserve(std::size_t(st.st_size));
+    char buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *why = std::string("cannot be read: ") + std::strerror(errno);
+            return Read::Refused;
+        }
+        if (n == 0) return Read::Done;
+        // A file that grows while it is read is held to the limit too.
+        if (out->size() + std::size_t(n) > kMaxFileBytes) {
+            *why = "larger than 4 MiB";
+            return Read::Refused;
+        }
+        out->append(buf, std::size_t(n));
+    }
+}
+
+}  // namespace
+
 std::optional<std::string> readFile(std::string_view name, std::string* error) {
     if (!directory().empty()) {
         const std::string path = directory() + "/" + std::string(name);
-        std::ifstream in(path, std::ios::binary);
+        std::string text, why;
         // A file the directory does not have is read from the built-in copy, so a writer can
         // work on one file alone.
-        if (in) {
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            return bytes.str();
+        switch (readRegularFile(path, &text, &why)) {
+            case Read::Done:
+                return text;
+            case Read::Refused:
+                if (error) *error = path + ": " + why;
+                return std::nullopt;
+            case Read::Missing:
+                break;
         }
     }
     for (const EmbeddedFile* f = kEmbedded; f->name; ++f) {

@@ -27,8 +27,12 @@ namespace content {
 void setDirectory(std::string dir);
 const std::string& directory();
 
+// The largest content file read from a directory; the built-in ones are a few tens of KiB.
+inline constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
+
 // The text of a content file ("touch_rules.txt"): from the directory when one is set and has
-// it, else built in. Nothing (with *error set) when there is no such file.
+// it, else built in. Nothing (with *error set) when there is no such file, or when the
+// directory's is not a regular file of at most kMaxFileBytes.
 std::optional<std::string> readFile(std::string_view name, std::string* error);
 // The names of the built-in files.
 std::vector<std::string> builtInFiles();
@@ -108,9 +112,10 @@ int generation();
 // scene may hold (its current view) even after a table is read again.
 const char* keep(std::string_view s);
 
-// A table read from its content file on first use (and again after setDirectory). The reader
-// fills `data` and reports what is wrong; a row with a fault is left out. Earlier copies stay
-// alive, so what a caller still holds stays valid.
+// A table read from its content file on first use, and after setDirectory on its next use when
+// the file's text has changed. The reader fills `data` and reports what is wrong; a row with a
+// fault is left out. One copy is kept: a table read again replaces the one before, so callers
+// hold no row across setDirectory (names from keep() stay valid).
 template <class Data>
 class Loaded {
   public:
@@ -122,29 +127,35 @@ class Loaded {
 
   private:
     struct Copy {
-        std::string text;  // the reader may keep views into it
+        std::optional<std::string> text;  // the reader may keep views into it; none: unread
+        std::string error;                // why there is no text
         Data data;
         Faults faults;
-        int generation;
     };
     Copy& current() {
-        if (copies_.empty() || copies_.back()->generation != generation()) {
-            auto copy = std::make_unique<Copy>(Copy{{}, Data{}, Faults(file_), generation()});
+        if (!copy_ || generation_ != generation()) {
+            generation_ = generation();
             std::string error;
-            if (std::optional<std::string> text = readFile(file_, &error)) {
-                copy->text = std::move(*text);
-                reader_(copy->text, copy->data, copy->faults);
+            std::optional<std::string> text = readFile(file_, &error);
+            // The same text reads to the same table.
+            if (copy_ && copy_->text == text && copy_->error == error) return *copy_;
+            copy_.reset();
+            auto copy = std::make_unique<Copy>(
+                Copy{std::move(text), std::move(error), Data{}, Faults(file_)});
+            if (copy->text) {
+                reader_(*copy->text, copy->data, copy->faults);
             } else {
-                copy->faults.add(0, error);
+                copy->faults.add(0, copy->error);
             }
-            copies_.push_back(std::move(copy));
+            copy_ = std::move(copy);
         }
-        return *copies_.back();
+        return *copy_;
     }
 
     const char* file_;
     Reader reader_;
-    std::vector<std::unique_ptr<Copy>> copies_;
+    std::unique_ptr<Copy> copy_;
+    int generation_ = 0;
 };
 
 // --- the check ---------------------------------------------------------------------------------
@@ -157,5 +168,8 @@ void forEachStep(
 // Reads every table (from the directory when one is set) and cross-checks them: every fault of
 // every file, in file order. Empty when all is well.
 std::vector<Fault> checkAll();
+// The faults of one table's file on its own, before any cross-check; null for a file that is no
+// table.
+const std::vector<Fault>* fileFaults(std::string_view file);
 
 }  // namespace content

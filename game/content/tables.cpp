@@ -66,6 +66,13 @@ void forEachStep(
     }
 }
 
+const std::vector<Fault>* fileFaults(std::string_view file) {
+    for (const TableRow& row : kTables) {
+        if (file == row.file) return &row.faults();
+    }
+    return nullptr;
+}
+
 std::vector<Fault> checkAll() {
     std::vector<Fault> all;
     for (const TableRow& row : kTables) {

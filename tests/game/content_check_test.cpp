@@ -1,6 +1,7 @@
 // The content files: the built-in copy passes every check, and a broken row in any table stops
 // the start naming its file and line, also when read from a directory with --content.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +121,43 @@ TEST(ContentFiles, ABrokenRowStopsTheStartNamingItsFileAndLine) {
         std::filesystem::remove(dir / c.file);
     }
     std::filesystem::remove_all(dir);
+}
+
+// A directory's file that is a pipe, or far larger than any table, is refused as a fault of that
+// file: never waited on, never read whole.
+TEST(ContentFiles, ADirectorysFileMustBeARegularFileOfAFewMiB) {
+    BuiltInAgain restore;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("tollmere-content-files-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "touch_rules.txt").c_str(), 0600), 0);
+    {
+        std::ofstream big(dir / "views.txt", std::ios::binary);
+        big << std::string(content::kMaxFileBytes + 1, '#');
+    }
+    content::setDirectory(dir.string());
+    const std::vector<content::Fault> faults = content::checkAll();
+    auto has = [&](const std::string& file, const std::string& what) {
+        return std::any_of(faults.begin(), faults.end(), [&](const content::Fault& f) {
+            return f.file == file && f.line == 0 && f.message.find(what) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("touch_rules.txt", "not a regular file"));
+    EXPECT_TRUE(has("views.txt", "larger than 4 MiB"));
+    std::filesystem::remove_all(dir);
+}
+
+// Reading the files again keeps one copy of each table: the same text is not read again, and a
+// changed one replaces the table before it.
+TEST(ContentFiles, ReadingAgainKeepsOneCopyOfTheTables) {
+    BuiltInAgain restore;
+    content::setDirectory("");
+    ASSERT_TRUE(content::checkAll().empty());
+    const std::vector<content::Fault>* before = content::fileFaults("items.txt");
+    ASSERT_NE(before, nullptr);
+    content::setDirectory("");
+    EXPECT_EQ(content::fileFaults("items.txt"), before);
+    EXPECT_EQ(content::fileFaults("no_such_table.txt"), nullptr);
 }
 
 }  // namespace
