@@ -295,6 +295,7 @@ struct Store::Impl {
     std::string path;            // the open file, for messages
     std::string why;             // reason for the last failed open step
     bool busy = false;           // ... and it was that someone else holds the file
+    int lastCode = SQLITE_OK;    // ... and SQLite's code for it
     bool droppedLogged = false;  // writes while closed are logged once
     bool refusedLogged = false;  // writes after a failure are logged once
     std::string failure;         // the first failed read or write; no writes after it
@@ -322,7 +323,16 @@ struct Store::Impl {
     OpenFailure fail(int rc) {
         why = inWords(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         busy = isBusyCode(rc);
+        lastCode = rc;
         return isDamageCode(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable;
+    }
+
+    // A read of the file's own schema that fails other than for want of the file ("unsupported
+    // file format") says the file is not a store we can use.
+    OpenFailure readFailure(OpenFailure f) {
+        return f == OpenFailure::Unavailable && (lastCode & 0xff) == SQLITE_ERROR
+                   ? OpenFailure::Damaged
+                   : f;
     }
 
     OpenFailure damaged(std::string reason) {
@@ -359,7 +369,7 @@ struct Store::Impl {
         std::vector<std::vector<std::string>> objects;
         if (OpenFailure f = rows("SELECT type, name, IFNULL(sql, '') FROM sqlite_schema", &objects);
             f != OpenFailure::None) {
-            return f;
+            return readFailure(f);
         }
         // Only a file with nothing in it is new; one whose schema reads as empty is damaged
         // (a cleared page count reads so) and is not written into.
@@ -371,7 +381,7 @@ struct Store::Impl {
         std::vector<std::vector<std::string>>
             columns;  // cid, name, type, notnull, dflt, pk, hidden
         if (OpenFailure f = rows("PRAGMA table_xinfo(kv)", &columns); f != OpenFailure::None) {
-            return f;
+            return readFailure(f);
         }
         bool ok = columns.size() == std::size(kColumns);
         for (const Column& want : kColumns) {
@@ -383,7 +393,9 @@ struct Store::Impl {
         if (!ok) return damaged("the kv table has other columns");
         if (!hasTypeCheck((*kv)[2])) return damaged("the kv table does not check its types");
         std::vector<std::vector<std::string>> check;
-        if (OpenFailure f = rows("PRAGMA quick_check", &check); f != OpenFailure::None) return f;
+        if (OpenFailure f = rows("PRAGMA quick_check", &check); f != OpenFailure::None) {
+            return readFailure(f);
+        }
         if (check.size() != 1 || check[0][0] != "ok") {
             return damaged("integrity check failed: " + (check.empty() ? "?" : check[0][0]));
         }
@@ -572,11 +584,20 @@ std::string unusablePath(const std::string& path, bool* exists, bool* empty) {
     return {};
 }
 
-void removeMadeFiles(const std::string& path) {
-    namespace fs = std::filesystem;
+// The save and the files SQLite keeps beside it that are not there yet.
+std::vector<std::string> missingFiles(const std::string& path) {
+    std::vector<std::string> out;
     std::error_code ec;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        if (fs::is_regular_file(path + suffix, ec)) fs::remove(path + suffix, ec);
+        if (!std::filesystem::exists(path + suffix, ec)) out.push_back(path + suffix);
+    }
+    return out;
+}
+
+void removeFiles(const std::vector<std::string>& files) {
+    std::error_code ec;
+    for (const std::string& f : files) {
+        if (std::filesystem::is_regular_file(f, ec)) std::filesystem::remove(f, ec);
     }
 }
 
@@ -610,9 +631,12 @@ bool Store::open(const std::string& path) {
     }
 
     Impl& impl = *impl_;
+    const std::vector<std::string> made = missingFiles(path);
     OpenFailure failure = impl.openDb(path, empty);
     if (failure == OpenFailure::Damaged) {
         impl.closeDb();
+        // What SQLite made beside the file while looking at it is not the file's.
+        removeFiles(made);
         std::string aside = moveAside(path);
         if (aside.empty()) {
             return refuse("the save " + path + " is damaged (" + impl.why +
@@ -625,7 +649,7 @@ bool Store::open(const std::string& path) {
     if (failure != OpenFailure::None) {
         impl.closeDb();
         // A save this open made is not left behind, nor the files SQLite made beside it.
-        if (!exists) removeMadeFiles(path);
+        removeFiles(made);
         return refuse(impl.busy ? "the save " + path +
                                       " is in use by another program (is the game already "
                                       "running?)"
