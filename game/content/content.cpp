@@ -100,7 +100,16 @@ Read readRegularFile(const std::string& path, std::string* out, std::string* why
 
 }  // namespace
 
-std::optional<std::string> readFile(std::string_view name, std::string* error) {
+bool directoryHas(std::string_view name) {
+    if (directory().empty()) return false;
+    struct stat st {};
+    const std::string path = directory() + "/" + std::string(name);
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+std::optional<std::string> readFile(std::string_view name, std::string* error,
+                                    bool* fromDirectory) {
+    if (fromDirectory) *fromDirectory = false;
     if (!directory().empty()) {
         const std::string path = directory() + "/" + std::string(name);
         std::string text, why;
@@ -108,8 +117,10 @@ std::optional<std::string> readFile(std::string_view name, std::string* error) {
         // work on one file alone.
         switch (readRegularFile(path, &text, &why)) {
             case Read::Done:
+                if (fromDirectory) *fromDirectory = true;
                 return text;
             case Read::Refused:
+                if (fromDirectory) *fromDirectory = true;
                 if (error) *error = path + ": " + why;
                 return std::nullopt;
             case Read::Missing:

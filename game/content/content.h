@@ -33,7 +33,10 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
 // The text of a content file ("touch_rules.txt"): from the directory when one is set and has
 // it, else built in. Nothing (with *error set) when there is no such file, or when the
 // directory's is not a regular file of at most kMaxFileBytes.
-std::optional<std::string> readFile(std::string_view name, std::string* error);
+std::optional<std::string> readFile(std::string_view name, std::string* error,
+                                    bool* fromDirectory = nullptr);
+// Whether the directory set has a file of that name (of any kind).
+bool directoryHas(std::string_view name);
 // The names of the built-in files.
 std::vector<std::string> builtInFiles();
 
@@ -129,19 +132,25 @@ class Loaded {
     struct Copy {
         std::optional<std::string> text;  // the reader may keep views into it; none: unread
         std::string error;                // why there is no text
+        bool fromDirectory;
         Data data;
         Faults faults;
     };
     Copy& current() {
         if (!copy_ || generation_ != generation()) {
             generation_ = generation();
+            // The built-in text does not change.
+            if (copy_ && copy_->text && !copy_->fromDirectory && !directoryHas(file_)) {
+                return *copy_;
+            }
             std::string error;
-            std::optional<std::string> text = readFile(file_, &error);
+            bool fromDirectory = false;
+            std::optional<std::string> text = readFile(file_, &error, &fromDirectory);
             // The same text reads to the same table.
             if (copy_ && copy_->text == text && copy_->error == error) return *copy_;
             copy_.reset();
             auto copy = std::make_unique<Copy>(
-                Copy{std::move(text), std::move(error), Data{}, Faults(file_)});
+                Copy{std::move(text), std::move(error), fromDirectory, Data{}, Faults(file_)});
             if (copy->text) {
                 reader_(*copy->text, copy->data, copy->faults);
             } else {

@@ -1,0 +1,81 @@
+// Fuzzes the content reader: any bytes as one of the content files, read from a directory as
+// --content does, give that file's table and faults without crashing, hanging or keeping more than
+// one copy of it. The first byte picks the file. The cross-checks between tables are left to the
+// tests: each would read every table again.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <iterator>
+#include <vector>
+
+#include "game/content/content.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFiles[] = {"items.txt",    "views.txt",    "navigation.txt", "events.txt",
+                              "touch_rules.txt", "passages.txt", "stories.txt",    "outline.txt"};
+
+const fs::path& folder() {
+    static const fs::path dir = [] {
+        std::string tmpl = (fs::exists("/dev/shm") ? std::string("/dev/shm")
+                                                   : fs::temp_directory_path().string()) +
+                           "/tollmere-fuzz-content-XXXXXX";
+        if (!mkdtemp(tmpl.data())) std::abort();
+        return fs::path(tmpl);
+    }();
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(folder(), ec);
+    });
+    content::setDirectory(folder().string());
+    return 0;
+}
+
+// TOLLMERE_FUZZ_TABLE names the one file a run feeds (the whole input is its text); without it
+// the first byte of each input picks the file.
+const char* fixedFile() {
+    static const char* file = [] {
+        const char* name = std::getenv("TOLLMERE_FUZZ_TABLE");
+        for (const char* f : kFiles) {
+            if (name && std::string_view(name) == f) return f;
+        }
+        return static_cast<const char*>(nullptr);
+    }();
+    return file;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const char* file = fixedFile();
+    if (!file) {
+        if (size == 0) return 0;
+        file = kFiles[data[0] % std::size(kFiles)];
+        ++data;
+        --size;
+    }
+    const fs::path path = folder() / file;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    content::setDirectory(folder().string());
+    const std::vector<content::Fault>* own = content::fileFaults(file);
+    if (!own) std::abort();
+    for (const content::Fault& f : *own) {
+        if (f.file != file || f.line < 0) std::abort();
+    }
+    // Gone again before the next input, so no input depends on the one before.
+    fs::remove(path);
+    return 0;
+}
