@@ -9,38 +9,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
-#include <iterator>
 #include <vector>
 
+#include "fuzz/scratch_folder.h"
 #include "game/content/content.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFiles[] = {"items.txt",    "views.txt",    "navigation.txt", "events.txt",
+const char* const kFiles[] = {"items.txt",       "views.txt",    "navigation.txt", "events.txt",
                               "touch_rules.txt", "passages.txt", "stories.txt",    "outline.txt"};
 
 const fs::path& folder() {
-    static const fs::path dir = [] {
-        std::string tmpl = (fs::exists("/dev/shm") ? std::string("/dev/shm")
-                                                   : fs::temp_directory_path().string()) +
-                           "/tollmere-fuzz-content-XXXXXX";
-        if (!mkdtemp(tmpl.data())) std::abort();
-        return fs::path(tmpl);
-    }();
-    return dir;
+    return fuzzing::scratchFolder("content");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(folder(), ec);
-    });
     content::setDirectory(folder().string());
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "platform/fatal.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -22,14 +23,7 @@ namespace {
 
 // A folder of its own, in memory where the machine has it.
 const fs::path& folder() {
-    static const fs::path dir = [] {
-        std::string tmpl = (fs::exists("/dev/shm") ? std::string("/dev/shm")
-                                                   : fs::temp_directory_path().string()) +
-                           "/tollmere-fuzz-store-XXXXXX";
-        if (!mkdtemp(tmpl.data())) std::abort();
-        return fs::path(tmpl);
-    }();
-    return dir;
+    return fuzzing::scratchFolder("store");
 }
 
 std::string contents(const fs::path& p) {
@@ -41,10 +35,6 @@ std::string contents(const fs::path& p) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     pf::setLogSink([](std::string_view) {});
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(folder(), ec);
-    });
     return 0;
 }
 

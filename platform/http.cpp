@@ -10,11 +10,11 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 
 #include "platform/fatal.h"
 #include "platform/library.h"
 #include "platform/log.h"
+#include "platform/pending_handlers.h"
 #include "platform/ref.h"
 
 namespace pf {
@@ -151,15 +151,8 @@ struct Transfer {
 }  // namespace
 
 struct HttpClient::Impl {
-    struct Pending {
-        Ref* target;
-        Handler handler;
-        std::string tag;
-    };
-
-    // Main thread only.
-    std::unordered_map<std::uint64_t, Pending> pending;
-    std::uint64_t nextId = 1;
+    // Main thread only; a request's label is its tag.
+    PendingHandlers<Handler> pending;
 
     // Shared with the worker, under mutex.
     mutable std::mutex mutex;
@@ -255,9 +248,7 @@ HttpClient::~HttpClient() {
 void HttpClient::get(const std::string& url, Ref* target, Handler handler, std::string tag) {
     Impl& impl = *impl_;
     pf::trace("http GET %s", url.c_str());
-    std::uint64_t id = impl.nextId++;
-    if (target) target->retain();
-    impl.pending.emplace(id, Impl::Pending{target, std::move(handler), std::move(tag)});
+    const std::uint64_t id = impl.pending.add(target, std::move(handler), std::move(tag));
     std::lock_guard lock(impl.mutex);
     if (!schemeAllowed(url)) {
         Finished f{id, false, {}};
@@ -286,14 +277,12 @@ void HttpClient::dispatchResponses(bool wait) {
         } else {
             pf::trace("http failed %s: %s", r.url.c_str(), r.error.c_str());
         }
-        auto it = impl.pending.find(f.id);
-        if (it == impl.pending.end()) continue;
-        Impl::Pending p = std::move(it->second);
-        impl.pending.erase(it);
-        r.tag = std::move(p.tag);
+        auto p = impl.pending.take(f.id);
+        if (!p) continue;
+        r.tag = std::move(p->label);
         // Once the game has stopped on a fatal error, no answer acts on it.
-        if (p.handler && !pf::fatalError()) p.handler(p.target, r);
-        if (p.target) p.target->release();
+        if (p->handler && !pf::fatalError()) p->handler(p->target, r);
+        if (p->target) p->target->release();
     }
 }
 
@@ -324,11 +313,7 @@ void HttpClient::shutdown() {
     }
     impl.idle.notify_all();
     // Handlers are dropped; the targets they held go now, on this (the main) thread.
-    auto pending = std::move(impl.pending);
-    impl.pending.clear();
-    for (auto& [id, p] : pending) {
-        if (p.target) p.target->release();
-    }
+    impl.pending.dropAll();
 }
 
 }  // namespace pf

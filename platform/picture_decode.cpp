@@ -8,12 +8,12 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/fatal.h"
 #include "platform/log.h"
+#include "platform/pending_handlers.h"
 #include "platform/ref.h"
 #include "platform/texture.h"
 #include "platform/texture_data.h"
@@ -38,15 +38,8 @@ struct Done {
 }  // namespace
 
 struct PictureDecodes::Impl {
-    struct Pending {
-        Ref* target;
-        Handler handler;
-        std::string name;
-    };
-
-    // Main thread only.
-    std::unordered_map<std::uint64_t, Pending> pending;
-    std::uint64_t nextId = 1;
+    // Main thread only; a decode's label is the picture's name.
+    PendingHandlers<Handler> pending;
 
     // Shared with the worker, under mutex.
     mutable std::mutex mutex;
@@ -101,9 +94,7 @@ PictureDecodes::~PictureDecodes() {
 void PictureDecodes::decode(const void* data, std::size_t size, std::string name, Ref* target,
                             Handler handler) {
     Impl& impl = *impl_;
-    const std::uint64_t id = impl.nextId++;
-    if (target) target->retain();
-    impl.pending.emplace(id, Impl::Pending{target, std::move(handler), std::move(name)});
+    const std::uint64_t id = impl.pending.add(target, std::move(handler), std::move(name));
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::lock_guard lock(impl.mutex);
     if (!impl.worker.joinable()) impl.worker = std::thread([&impl] { impl.run(); });
@@ -120,22 +111,20 @@ void PictureDecodes::dispatch(bool wait) {
         ready.swap(impl.done);
     }
     for (Done& d : ready) {
-        auto it = impl.pending.find(d.id);
-        if (it == impl.pending.end()) {
+        auto p = impl.pending.take(d.id);
+        if (!p) {
             if (d.surface) SDL_FreeSurface(d.surface);
             continue;
         }
-        Impl::Pending p = std::move(it->second);
-        impl.pending.erase(it);
         Texture* texture = nullptr;
         if (d.surface) {
-            texture = Texture::createWithSurface(d.surface, p.name);
+            texture = Texture::createWithSurface(d.surface, p->label);
         } else {
-            pf::log("picture %s: %s", p.name.c_str(), d.why.c_str());
+            pf::log("picture %s: %s", p->label.c_str(), d.why.c_str());
         }
         // Once the game has stopped on a fatal error, no picture acts on it.
-        if (p.handler && !pf::fatalError()) p.handler(p.target, texture);
-        if (p.target) p.target->release();
+        if (p->handler && !pf::fatalError()) p->handler(p->target, texture);
+        if (p->target) p->target->release();
     }
 }
 
@@ -163,11 +152,7 @@ void PictureDecodes::shutdown() {
     }
     impl.idle.notify_all();
     // The handlers are dropped; the targets they held go now, on this (the main) thread.
-    auto pending = std::move(impl.pending);
-    impl.pending.clear();
-    for (auto& [id, p] : pending) {
-        if (p.target) p.target->release();
-    }
+    impl.pending.dropAll();
 }
 
 void PictureDecodes::setTimeBudget(std::chrono::milliseconds time) {

@@ -110,6 +110,59 @@ std::uint8_t paeth(int a, int b, int c) {
     return std::uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
+// Appends row x (n bytes), after its filter byte, filtered with `type` against the row above.
+void appendFiltered(std::vector<unsigned char>& raw, const unsigned char* x,
+                    const unsigned char* up, std::size_t n, std::size_t bpp, int type) {
+    raw.push_back(static_cast<unsigned char>(type));
+    for (std::size_t i = 0; i < n; ++i) {
+        const int left = i >= bpp ? x[i - bpp] : 0, upLeft = i >= bpp ? up[i - bpp] : 0;
+        const int predicted = type == 1   ? left
+                              : type == 2 ? up[i]
+                              : type == 3 ? (left + up[i]) / 2
+                              : type == 4 ? paeth(left, up[i], upLeft)
+                                          : 0;
+        raw.push_back(static_cast<unsigned char>(x[i] - predicted));
+    }
+}
+
+std::vector<unsigned char> deflated(const std::vector<unsigned char>& raw) {
+    libdeflate_compressor* deflater = libdeflate_alloc_compressor(6);
+    std::vector<unsigned char> body(libdeflate_zlib_compress_bound(deflater, raw.size()));
+    body.resize(
+        libdeflate_zlib_compress(deflater, raw.data(), raw.size(), body.data(), body.size()));
+    libdeflate_free_compressor(deflater);
+    return body;
+}
+
+std::vector<unsigned char> ihdr(std::uint32_t w, std::uint32_t h, int depth, int colour,
+                                bool interlaced = false) {
+    std::vector<unsigned char> out;
+    for (std::uint32_t v : {w, h})
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    out.insert(out.end(), {static_cast<unsigned char>(depth), static_cast<unsigned char>(colour), 0,
+                           0, static_cast<unsigned char>(interlaced)});
+    return out;
+}
+
+// A PNG of these chunks, with their checksums, then IEND.
+using Chunk = std::pair<const char*, std::vector<unsigned char>>;
+std::vector<unsigned char> pngFile(const std::vector<Chunk>& chunks) {
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto add = [&](const char* type, const std::vector<unsigned char>& data) {
+        const std::size_t at = out.size();
+        for (int i = 3; i >= 0; --i) {
+            out.push_back(static_cast<unsigned char>(data.size() >> (8 * i)));
+        }
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        out.insert(out.end(), 4, 0);
+        fixCrc(out, at);
+    };
+    for (const auto& [type, data] : chunks) add(type, data);
+    add("IEND", {});
+    return out;
+}
+
 // A PNG of known pixels (RGBA, or RGB without alpha) whose row y uses filter type y % 5, so every
 // kind is there; written here, not by the image library, whose writer picks filters itself.
 std::vector<unsigned char> filteredPng(int w, int h, bool alpha, std::vector<unsigned char>* rgba) {
@@ -118,53 +171,17 @@ std::vector<unsigned char> filteredPng(int w, int h, bool alpha, std::vector<uns
     std::uint32_t seed = 99;
     for (auto& b : pixels)
         b = static_cast<unsigned char>((seed = seed * 1664525u + 1013904223u) >> 24);
+    const std::vector<unsigned char> zeros(n, 0);
     for (int y = 0; y < h; ++y) {
-        const unsigned char* x = &pixels[y * n];
-        const std::vector<unsigned char> zeros(n, 0);
-        const unsigned char* up = y ? &pixels[(y - 1) * n] : zeros.data();
-        const int type = y % 5;
-        raw.push_back(static_cast<unsigned char>(type));
-        for (std::size_t i = 0; i < n; ++i) {
-            const int left = i >= bpp ? x[i - bpp] : 0, upLeft = i >= bpp ? up[i - bpp] : 0;
-            const int predicted = type == 1   ? left
-                                  : type == 2 ? up[i]
-                                  : type == 3 ? (left + up[i]) / 2
-                                  : type == 4 ? paeth(left, up[i], upLeft)
-                                              : 0;
-            raw.push_back(static_cast<unsigned char>(x[i] - predicted));
-        }
+        appendFiltered(raw, &pixels[y * n], y ? &pixels[(y - 1) * n] : zeros.data(), n, bpp, y % 5);
     }
     rgba->clear();
     for (std::size_t i = 0; i < pixels.size(); i += bpp) {
         rgba->insert(rgba->end(), &pixels[i], &pixels[i] + 3);
         rgba->push_back(alpha ? pixels[i + 3] : 255);
     }
-    libdeflate_compressor* deflater = libdeflate_alloc_compressor(6);
-    std::vector<unsigned char> body(libdeflate_zlib_compress_bound(deflater, raw.size()));
-    body.resize(
-        libdeflate_zlib_compress(deflater, raw.data(), raw.size(), body.data(), body.size()));
-    libdeflate_free_compressor(deflater);
-
-    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    auto put32 = [&](std::size_t v) {
-        for (int i = 3; i >= 0; --i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-    };
-    auto chunk = [&](const char* type, const std::vector<unsigned char>& data) {
-        const std::size_t at = out.size();
-        put32(data.size());
-        out.insert(out.end(), type, type + 4);
-        out.insert(out.end(), data.begin(), data.end());
-        out.insert(out.end(), 4, 0);
-        fixCrc(out, at);
-    };
-    std::vector<unsigned char> ihdr;
-    for (std::size_t v : {std::size_t(w), std::size_t(h)})
-        for (int i = 3; i >= 0; --i) ihdr.push_back(static_cast<unsigned char>(v >> (8 * i)));
-    ihdr.insert(ihdr.end(), {8, static_cast<unsigned char>(alpha ? 6 : 2), 0, 0, 0});
-    chunk("IHDR", ihdr);
-    chunk("IDAT", body);
-    chunk("IEND", {});
-    return out;
+    return pngFile({{"IHDR", ihdr(std::uint32_t(w), std::uint32_t(h), 8, alpha ? 6 : 2)},
+                    {"IDAT", deflated(raw)}});
 }
 
 struct Spoil {
@@ -251,65 +268,32 @@ std::vector<unsigned char> anyPng(const Kind& k, std::uint32_t w, std::uint32_t 
         std::vector<unsigned char> up(n, 0), x(n);
         for (std::uint32_t y = 0; y < ph; ++y) {
             for (auto& b : x) b = next();
-            const int type = int(y % 5);
-            raw.push_back(static_cast<unsigned char>(type));
-            for (std::size_t i = 0; i < n; ++i) {
-                const int left = i >= bpp ? x[i - bpp] : 0, upLeft = i >= bpp ? up[i - bpp] : 0;
-                const int predicted = type == 1   ? left
-                                      : type == 2 ? up[i]
-                                      : type == 3 ? (left + up[i]) / 2
-                                      : type == 4 ? paeth(left, up[i], upLeft)
-                                                  : 0;
-                raw.push_back(static_cast<unsigned char>(x[i] - predicted));
-            }
+            appendFiltered(raw, x.data(), up.data(), n, bpp, int(y % 5));
             up = x;
         }
     }
-    libdeflate_compressor* deflater = libdeflate_alloc_compressor(6);
-    std::vector<unsigned char> body(libdeflate_zlib_compress_bound(deflater, raw.size()));
-    body.resize(
-        libdeflate_zlib_compress(deflater, raw.data(), raw.size(), body.data(), body.size()));
-    libdeflate_free_compressor(deflater);
-
-    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    auto chunk = [&](const char* type, const std::vector<unsigned char>& data) {
-        const std::size_t at = out.size();
-        for (int i = 3; i >= 0; --i)
-            out.push_back(static_cast<unsigned char>(data.size() >> (8 * i)));
-        out.insert(out.end(), type, type + 4);
-        out.insert(out.end(), data.begin(), data.end());
-        out.insert(out.end(), 4, 0);
-        fixCrc(out, at);
-    };
-    std::vector<unsigned char> ihdr;
-    for (std::uint32_t v : {w, h})
-        for (int i = 3; i >= 0; --i) ihdr.push_back(static_cast<unsigned char>(v >> (8 * i)));
-    ihdr.insert(ihdr.end(),
-                {static_cast<unsigned char>(k.depth), static_cast<unsigned char>(k.colour), 0, 0,
-                 static_cast<unsigned char>(k.interlaced)});
-    chunk("IHDR", ihdr);
+    std::vector<Chunk> chunks = {{"IHDR", ihdr(w, h, k.depth, k.colour, k.interlaced)}};
     if (k.colour == 3) {
         std::vector<unsigned char> palette(3u << k.depth);
         for (auto& b : palette) b = next();
-        chunk("PLTE", palette);
+        chunks.emplace_back("PLTE", palette);
     }
     if (k.key) {
         std::vector<unsigned char> key;
         if (k.colour == 3) {
             for (int i = 0; i < (1 << k.depth) / 2 + 1; ++i) key.push_back(next());
         } else {
-            // The first sample values written, so some pixels match.
+            // Some pixels match a random sample value (the 16-bit ones only by chance).
             for (int i = 0; i < (k.colour == 2 ? 3 : 1); ++i) {
                 const unsigned v = k.depth == 16 ? 0x1234 : (next() & ((1u << k.depth) - 1));
                 key.push_back(static_cast<unsigned char>(v >> 8));
                 key.push_back(static_cast<unsigned char>(v));
             }
         }
-        chunk("tRNS", key);
+        chunks.emplace_back("tRNS", key);
     }
-    chunk("IDAT", body);
-    chunk("IEND", {});
-    return out;
+    chunks.emplace_back("IDAT", deflated(raw));
+    return pngFile(chunks);
 }
 
 TEST(PngDecode, EveryKindDecodesToWhatLibpngGives) {
@@ -354,19 +338,9 @@ TEST(PngDecode, ImageDataOfAnotherLengthIsRefused) {
         SCOPED_TRACE(extra);
         const std::size_t size = std::size_t(long(50 * (40 * 4 + 1)) + extra);
         const std::string data = hostile::zeroStream(size);
-        std::vector<unsigned char> p = filteredPng(40, 50, true, &green);
-        const std::size_t idat = chunk(p, "IDAT");
-        std::vector<unsigned char> out(p.begin(), p.begin() + std::ptrdiff_t(idat));
-        const std::size_t at = out.size();
-        for (int i = 3; i >= 0; --i)
-            out.push_back(static_cast<unsigned char>(data.size() >> (8 * i)));
-        out.insert(out.end(), {'I', 'D', 'A', 'T'});
-        out.insert(out.end(), data.begin(), data.end());
-        out.insert(out.end(), 4, 0);
-        fixCrc(out, at);
-        const std::size_t end = out.size();
-        out.insert(out.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0});
-        fixCrc(out, end);
+        const std::vector<unsigned char> out =
+            pngFile({{"IHDR", ihdr(40, 50, 8, 6)},
+                     {"IDAT", std::vector<unsigned char>(data.begin(), data.end())}});
         const Decoded d = decode(out);
         EXPECT_FALSE(d.ok);
         EXPECT_FALSE(whole(out));
