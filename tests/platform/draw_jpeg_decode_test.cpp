@@ -95,7 +95,9 @@ TEST(JpegDecode, DamagedPicturesAndScanBombsAreRefused) {
     }
     // Damage inside the data is refused or decodes whole; it never fails the process.
     const Decoded damaged = decode(spoilt);
-    if (!damaged.ok) EXPECT_FALSE(damaged.why.empty());
+    if (!damaged.ok) {
+        EXPECT_FALSE(damaged.why.empty());
+    }
 }
 
 TEST(JpegDecode, ADecodeOverItsBudgetIsRefused) {
