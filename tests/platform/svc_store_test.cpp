@@ -564,21 +564,21 @@ TEST_F(StoreTest, PathsThatCannotHoldASaveAreRefusedAndLeaveNothing) {
         {(dir_ / "folder").string(), "is a folder, not a file"},
         {(dir_ / "file" / "save.db").string(), "Not a directory"},
     };
+    auto listing = [this] {
+        std::set<fs::path> out;
+        for (const auto& e : fs::recursive_directory_iterator(dir_)) out.insert(e.path());
+        return out;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        std::set<fs::path> before;
-        for (const auto& e : fs::directory_iterator(fs::path(c.path).parent_path().parent_path()))
-            before.insert(e.path());
+        const std::set<fs::path> before = listing();
         EXPECT_FALSE(store_.open(c.path));
         EXPECT_NE(store_.openError().find(c.why), std::string::npos) << store_.openError();
         EXPECT_NE(store_.openError().find(c.path), std::string::npos) << store_.openError();
         for (const char* suffix : {"-journal", "-wal", "-shm"}) {
             EXPECT_FALSE(fs::exists(c.path + suffix)) << suffix;
         }
-        std::set<fs::path> after;
-        for (const auto& e : fs::directory_iterator(fs::path(c.path).parent_path().parent_path()))
-            after.insert(e.path());
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(listing(), before);
     }
 }
 
