@@ -20,6 +20,7 @@
 #include "host/script.h"
 #include "platform/assets.h"
 #include "platform/director.h"
+#include "platform/event_loop.h"
 #include "platform/fatal.h"
 #include "platform/layer.h"
 #include "platform/log.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int kDesignWidth = 854, kDesignHeight = 480;
 constexpr int kMinWidth = kDesignWidth / 2, kMinHeight = kDesignHeight / 2;
-constexpr SDL_Keycode kHotspotKey = SDLK_SPACE;
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -129,27 +129,21 @@ void logFromSdl(void*, int, SDL_LogPriority, const char* message) {
 
 class RealClock : public DesktopClock {
   public:
-    double now() override {
-        return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
-    }
-    void waitForEvents(double seconds) override {
-        SDL_WaitEventTimeout(nullptr, int(seconds * 1000));
-    }
-    void sleep(double seconds) override { SDL_Delay(Uint32(seconds * 1000)); }
+    double now() override { return pf::EventLoop::now(); }
+    void waitForEvents(double seconds) override { pf::EventLoop::waitForEvents(seconds); }
+    void sleep(double seconds) override { pf::EventLoop::sleep(seconds); }
 };
 
-class Desktop {
+class Desktop : public pf::EventHandler {
   public:
-    Desktop(SDL_Window* window, pf::Renderer* renderer, DesktopClock& clock, Recorder* recorder)
-        : window_(window), renderer_(renderer), clock_(clock), recorder_(recorder) {}
-
-    // Window coordinates to the renderer's pixels (they differ on high-density screens).
-    pf::Vec2 toPixels(float x, float y) const {
-        int ww = 1, wh = 1, ow = 1, oh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer_->sdl(), &ow, &oh);
-        return pf::Vec2(x * float(ow) / float(ww), y * float(oh) / float(wh));
-    }
+    Desktop(SDL_Window* window, pf::Renderer* renderer, DesktopClock& clock, Recorder* recorder,
+            pf::Application& app)
+        : window_(window),
+          renderer_(renderer),
+          clock_(clock),
+          recorder_(recorder),
+          app_(app),
+          events_(*renderer) {}
 
     void updateFrameSize() {
         int ow = 0, oh = 0;
@@ -158,38 +152,26 @@ class Desktop {
         redraw_ = true;
     }
 
-    void touch(int phase, pf::Vec2 pixels) {
+    void quit() override { quit_ = true; }
+    void resized() override { updateFrameSize(); }
+    void redraw() override { redraw_ = true; }
+    void focusLost() override { showHotspots_ = false; }  // the key-up goes to another window
+    void renderDeviceReset() override {
+        // The GPU copies are gone; pictures decode their files again.
+        pf::TextureCache::get().releaseGpuTextures();
+    }
+
+    void touch(pf::TouchPhase phase, pf::Vec2 pixels) override {
         if (recorder_) return recordedTouch(phase, pixels);
-        auto& director = pf::Director::get();
-        pf::Touch t;
-        t.id = touchId_;
-        t.location = director.pixelsToDesign(pixels);
-        t.startLocation = start_;
-        auto& d = director.getTouchDispatcher();
-        switch (phase) {
-            case 0:
-                t.id = ++touchId_;
-                start_ = t.location;
-                t.startLocation = t.location;
-                down_ = true;
-                d.touchBegan(t);
-                break;
-            case 1:
-                if (down_) d.touchMoved(t);
-                break;
-            default:
-                if (down_) d.touchEnded(t);
-                down_ = false;
-                break;
-        }
+        touches_.feed(phase, pixels);
     }
 
     // While recording, a press is a whole touch at once followed by a frame, exactly what the
     // runner's tap does, so the replay gives the game the same touches in the same frames.
-    void recordedTouch(int phase, pf::Vec2 pixels) {
+    void recordedTouch(pf::TouchPhase phase, pf::Vec2 pixels) {
         auto& director = pf::Director::get();
         const pf::Vec2 at = director.pixelsToDesign(pixels);
-        if (phase == 0) {
+        if (phase == pf::TouchPhase::Began) {
             pf::Touch t;
             t.id = ++touchId_;
             t.location = at;
@@ -202,20 +184,20 @@ class Desktop {
             director.tick(float(kFrameSeconds));
             due_ -= kFrameSeconds;
             recorder_->tap(at);
-        } else if (phase == 2 && down_) {
+        } else if (phase == pf::TouchPhase::Ended && down_) {
             down_ = false;
             if (std::hypot(at.x - start_.x, at.y - start_.y) > 1) recorder_->letGo(start_, at);
         }
     }
 
-    void background(pf::Application& app) {
+    void background() override {
         if (recorder_) recorder_->background();
-        app.applicationDidEnterBackground();
+        app_.applicationDidEnterBackground();
     }
 
-    void foreground(pf::Application& app) {
+    void foreground() override {
         if (recorder_) recorder_->foreground();
-        app.applicationWillEnterForeground();
+        app_.applicationWillEnterForeground();
     }
 
     // The game's time: as it passed, or in whole runner frames while recording.
@@ -244,19 +226,14 @@ class Desktop {
         updateFrameSize();
     }
 
-    void key(const SDL_KeyboardEvent& k) {
-        const bool down = k.type == SDL_KEYDOWN;
-        if (k.keysym.sym == kHotspotKey) {
-            if (showHotspots_ != down) redraw_ = true;
-            showHotspots_ = down;
+    void key(const pf::KeyPress& k) override {
+        if (k.key == pf::Key::Space) {
+            if (showHotspots_ != k.down) redraw_ = true;
+            showHotspots_ = k.down;
             return;
         }
-        if (!down || k.repeat) return;
-        if (k.keysym.sym == SDLK_F11 ||
-            ((k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) &&
-             (k.keysym.mod & KMOD_ALT))) {
-            toggleFullScreen();
-        }
+        if (!k.down || k.repeat) return;
+        if (k.key == pf::Key::F11 || (k.key == pf::Key::Enter && k.alt)) toggleFullScreen();
     }
 
     // Records the frame, outlines included; the renderer draws it only when ended.
@@ -298,80 +275,15 @@ class Desktop {
     }
 
     // Runs until the window closes; the exit code.
-    int loop(pf::Application& app) {
+    int loop() {
         auto& director = pf::Director::get();
         double last = clock_.now();
-        bool backgrounded = false;
         while (true) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                switch (e.type) {
-                    case SDL_QUIT:
-                        pf::log("window: %lu frames drawn in %lu", framesDrawn_,
-                                director.getFrameCount());
-                        endRecording();
-                        return kOk;
-                    case SDL_WINDOWEVENT:
-                        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded) {
-                            backgrounded = true;
-                            background(app);
-                        } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                                    e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                                   backgrounded) {
-                            backgrounded = false;
-                            foreground(app);
-                        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                            updateFrameSize();
-                        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && showHotspots_) {
-                            showHotspots_ = false;  // the key-up goes to another window
-                        }
-                        redraw_ = true;  // exposed, restored, resized: the screen needs it
-                        break;
-                    case SDL_KEYDOWN:
-                    case SDL_KEYUP:
-                        key(e.key);
-                        break;
-                    case SDL_RENDER_DEVICE_RESET:
-                        // The GPU copies are gone; pictures decode their files again.
-                        pf::TextureCache::get().releaseGpuTextures();
-                        renderer_->forgetComposition();
-                        redraw_ = true;
-                        break;
-                    case SDL_RENDER_TARGETS_RESET:
-                        renderer_->forgetComposition();
-                        redraw_ = true;
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                    case SDL_MOUSEBUTTONUP:
-                        // Touch screens also send mouse events; the finger ones count.
-                        if (e.button.which == SDL_TOUCH_MOUSEID ||
-                            e.button.button != SDL_BUTTON_LEFT) {
-                            break;
-                        }
-                        touch(e.type == SDL_MOUSEBUTTONDOWN ? 0 : 2,
-                              toPixels(float(e.button.x), float(e.button.y)));
-                        break;
-                    case SDL_MOUSEMOTION:
-                        if (e.motion.which != SDL_TOUCH_MOUSEID &&
-                            (e.motion.state & SDL_BUTTON_LMASK)) {
-                            touch(1, toPixels(float(e.motion.x), float(e.motion.y)));
-                        }
-                        break;
-                    case SDL_FINGERDOWN:
-                    case SDL_FINGERMOTION:
-                    case SDL_FINGERUP: {
-                        int ow = 0, oh = 0;
-                        SDL_GetRendererOutputSize(renderer_->sdl(), &ow, &oh);
-                        pf::Vec2 px(e.tfinger.x * float(ow), e.tfinger.y * float(oh));
-                        touch(e.type == SDL_FINGERDOWN     ? 0
-                              : e.type == SDL_FINGERMOTION ? 1
-                                                           : 2,
-                              px);
-                        break;
-                    }
-                    default:
-                        break;
-                }
+            events_.pump(*this);
+            if (quit_) {
+                pf::log("window: %lu frames drawn in %lu", framesDrawn_, director.getFrameCount());
+                endRecording();
+                return kOk;
             }
             if (const std::string* fatal = pf::fatalError()) return stop(*fatal);
             const double now = clock_.now();
@@ -408,6 +320,10 @@ class Desktop {
     pf::Renderer* renderer_;
     DesktopClock& clock_;
     Recorder* recorder_;
+    pf::Application& app_;
+    pf::EventLoop events_;
+    pf::TouchFeed touches_;
+    bool quit_ = false;
     double due_ = 0;  // game time owed while recording, in seconds
     pf::Vec2 start_;
     int touchId_ = 0;
@@ -512,17 +428,17 @@ int runDesktop(const Options& options, const AppFactory& makeApp, DesktopClock& 
             }
         }
         renderer->setRetained(true);
-        Desktop desktop(window.get(), renderer.get(), clock, recorder.get());
-        desktop.updateFrameSize();
         std::unique_ptr<pf::Application> app = makeApp(options);
         if (!app) return kFailed;
+        Desktop desktop(window.get(), renderer.get(), clock, recorder.get(), *app);
+        desktop.updateFrameSize();
         if (!app->applicationDidFinishLaunching()) {
             std::fprintf(stderr, "tollmere: the game did not start\n");
             result = kFailed;
         } else if (const std::string* fatal = pf::fatalError()) {
             result = desktop.stop(*fatal);
         } else {
-            result = desktop.loop(*app);
+            result = desktop.loop();
         }
         session.endScenes();
         app.reset();

@@ -7,6 +7,7 @@
 #include "game/app/settings.h"
 #include "game/content/content.h"
 #include "host/host.h"
+#include "platform/page_opener.h"
 
 int main(int argc, char** argv) {
     auto prepare = [](const host::Options& options) {
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     };
     auto makeApp = [](const host::Options& options) -> std::unique_ptr<pf::Application> {
         // Headless runs never start a browser; the log line and the trace tell what was asked.
-        if (!options.headless) OriginalAndroidService::setPageOpener(openPageWithDesktopOpener);
+        if (!options.headless) OriginalAndroidService::setPageOpener(pf::openPageOnDesktop);
         return std::make_unique<AppDelegate>();
     };
     return host::runHost(argc, argv, makeApp, prepare);

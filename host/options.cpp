@@ -1,10 +1,10 @@
 // The command line of both hosts: options, their defaults and the help text.
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "host/host.h"
+#include "platform/save_path.h"
 
 // Both relative to the program's folder.
 #ifndef TOLLMERE_INSTALLED_ASSETS
@@ -44,14 +44,7 @@ std::string usage(const char* program) {
 }
 
 std::string defaultSavePath() {
-    // Only absolute directories count: a relative one would put the save wherever the game
-    // happened to be started.
-    auto absolute = [](const char* dir) { return dir && dir[0] == '/'; };
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (absolute(xdg)) return std::string(xdg) + "/tollmere/save.db";
-    const char* home = std::getenv("HOME");
-    if (absolute(home)) return std::string(home) + "/.local/share/tollmere/save.db";
-    return {};
+    return pf::xdgSavePath();
 }
 
 std::string defaultAssetsDir() {

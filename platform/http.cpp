@@ -1,7 +1,5 @@
 #include "platform/http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
@@ -12,7 +10,6 @@
 #include <thread>
 
 #include "platform/fatal.h"
-#include "platform/library.h"
 #include "platform/log.h"
 #include "platform/pending_handlers.h"
 #include "platform/ref.h"
@@ -20,43 +17,6 @@
 namespace pf {
 
 namespace {
-
-// libcurl, opened before the first request, so a run that fetches nothing never maps it. Each
-// function is named once: its member takes the type of the declaration in curl.h.
-struct Curl {
-    Library lib{"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"};
-#define TOLLMERE_CURL(name) \
-    decltype(&::curl_##name) name = lib.function<decltype(&::curl_##name)>("curl_" #name)
-    TOLLMERE_CURL(global_init);
-    TOLLMERE_CURL(easy_init);
-    TOLLMERE_CURL(easy_cleanup);
-    TOLLMERE_CURL(easy_setopt);
-    TOLLMERE_CURL(easy_getinfo);
-    TOLLMERE_CURL(easy_strerror);
-    TOLLMERE_CURL(multi_init);
-    TOLLMERE_CURL(multi_cleanup);
-    TOLLMERE_CURL(multi_add_handle);
-    TOLLMERE_CURL(multi_remove_handle);
-    TOLLMERE_CURL(multi_perform);
-    TOLLMERE_CURL(multi_poll);
-    TOLLMERE_CURL(multi_info_read);
-    TOLLMERE_CURL(multi_wakeup);
-#undef TOLLMERE_CURL
-    const bool started = lib.ok() && global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-
-    bool ok() const {
-        return started;
-    }
-    std::string error() const {
-        return lib.ok() ? "libcurl did not start" : lib.error();
-    }
-};
-
-// Opened and started once, on the main thread.
-const Curl& curl() {
-    static const Curl c;
-    return c;
-}
 
 // What the worker sees of a request: never the target or the handler, which belong to the
 // main thread (a handler may hold references that must not be dropped on the worker).
@@ -80,72 +40,17 @@ bool schemeAllowed(const std::string& url) {
     return scheme == "http" || scheme == "https";
 }
 
-struct Body {
-    std::vector<char> bytes;
-    bool overLimit = false;
-};
-
-std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* body = static_cast<Body*>(user);
-    std::size_t n = size * count;
-    if (body->bytes.size() + n > HttpClient::kMaxBody) {
-        body->overLimit = true;
-        return 0;  // aborts the transfer
+// Stands in when no transport could be made: every request fails, saying why.
+class NoTransport : public HttpTransport {
+  public:
+    bool begin(std::uint64_t, const std::string&, std::string* error) override {
+        *error = "no HTTP transport";
+        return false;
     }
-    body->bytes.insert(body->bytes.end(), data, data + n);
-    return n;
-}
-
-// One transfer on the worker's multi handle.
-struct Transfer {
-    Job job;
-    Body body;
-    char errors[CURL_ERROR_SIZE] = {};
-    CURL* easy = nullptr;
-
-    explicit Transfer(Job j) : job(std::move(j)) {}
-    Transfer(const Transfer&) = delete;
-    Transfer& operator=(const Transfer&) = delete;
-    ~Transfer() {
-        if (easy) curl().easy_cleanup(easy);
-    }
-
-    bool setUp() {
-        easy = curl().easy_init();
-        if (!easy) return false;
-        curl().easy_setopt(easy, CURLOPT_URL, job.url.c_str());
-        curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, HttpClient::kConnectTimeoutSeconds);
-        curl().easy_setopt(easy, CURLOPT_TIMEOUT, HttpClient::kTimeoutSeconds);
-        // Refuses an announced oversized body before reading it; writeBody catches the rest.
-        curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(HttpClient::kMaxBody));
-        curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
-        curl().easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-        curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errors);
-        curl().easy_setopt(easy, CURLOPT_PRIVATE, this);
-        return true;
-    }
-
-    Finished finish(CURLcode rc) {
-        Finished out{job.id, false, {}};
-        HttpResponse& r = out.response;
-        r.url = job.url;
-        curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.code);
-        if (rc == CURLE_OK) {
-            out.transferred = true;
-            r.succeeded = r.code >= 200 && r.code < 300;
-            if (!r.succeeded) r.error = "HTTP " + std::to_string(r.code);
-            r.body = std::move(body.bytes);
-        } else if (body.overLimit || rc == CURLE_FILESIZE_EXCEEDED) {
-            r.error = "body over limit";
-        } else {
-            r.error = errors[0] ? errors : curl().easy_strerror(rc);
-        }
-        return out;
-    }
+    std::vector<Result> run(int) override { return {}; }
+    bool busy() const override { return false; }
+    void wake() override {}
+    void abandon() override {}
 };
 
 }  // namespace
@@ -162,61 +67,63 @@ struct HttpClient::Impl {
     std::vector<Finished> finished;
     std::size_t running = 0;
     bool stop = false;
-    CURLM* multi = nullptr;  // the worker's; curl_multi_wakeup may be called from any thread
-    std::string noMulti;     // why there is none
+    // Made on the main thread (libcurl's start-up keeps per-thread state that only the main
+    // thread frees at exit; Java's classes are found from the main thread), used by the worker.
+    std::unique_ptr<HttpTransport> transport;
+    TransportFactory factory;
     std::thread worker;
 
-    // On the main thread: libcurl's start-up keeps per-thread state that only the main thread
-    // frees at exit.
     void start() {
-        multi = curl().ok() ? curl().multi_init() : nullptr;
-        if (!multi) noMulti = curl().ok() ? "cannot start the request" : curl().error();
+        transport = factory ? factory() : makeDefaultHttpTransport();
+        if (!transport) transport = std::make_unique<NoTransport>();
         worker = std::thread([this] { run(); });
     }
 
     void run() {
-        std::vector<std::unique_ptr<Transfer>> active;
         for (;;) {
             std::deque<Job> jobs;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return stop || !queue.empty() || !active.empty(); });
+                wake.wait(lock, [&] { return stop || !queue.empty() || transport->busy(); });
                 if (stop) break;
                 jobs.swap(queue);
                 running += jobs.size();
             }
             for (Job& job : jobs) {
-                auto t = std::make_unique<Transfer>(std::move(job));
-                if (!multi || !t->setUp() || curl().multi_add_handle(multi, t->easy) != CURLM_OK) {
-                    Finished f{t->job.id, false, {}};
-                    f.response.url = t->job.url;
-                    f.response.error = multi ? "cannot start the request" : noMulti;
+                std::string error;
+                if (!transport->begin(job.id, job.url, &error)) {
+                    Finished f{job.id, false, {}};
+                    f.response.url = job.url;
+                    f.response.error = error;
                     complete(std::move(f));
                     continue;
                 }
-                active.push_back(std::move(t));
+                urls.emplace(job.id, std::move(job.url));
             }
-            if (active.empty()) continue;
-            int still = 0;
-            curl().multi_perform(multi, &still);
-            int left = 0;
-            while (CURLMsg* msg = curl().multi_info_read(multi, &left)) {
-                if (msg->msg != CURLMSG_DONE) continue;
-                CURL* easy = msg->easy_handle;
-                CURLcode rc = msg->data.result;
-                curl().multi_remove_handle(multi, easy);
-                auto it = std::find_if(active.begin(), active.end(),
-                                       [easy](const auto& t) { return t->easy == easy; });
-                if (it == active.end()) continue;
-                complete((*it)->finish(rc));
-                active.erase(it);
+            if (!transport->busy()) continue;
+            // Returns when a transfer has something to say, a timeout of its own is due, or
+            // get()/shutdown() wakes it.
+            for (HttpTransport::Result& r : transport->run(1000)) {
+                Finished f{r.id, r.transferred, {}};
+                HttpResponse& out = f.response;
+                out.code = r.code;
+                if (r.transferred) {
+                    out.succeeded = r.code >= 200 && r.code < 300;
+                    if (!out.succeeded) out.error = "HTTP " + std::to_string(r.code);
+                    out.body = std::move(r.body);
+                } else {
+                    out.error = std::move(r.error);
+                }
+                if (auto it = urls.find(r.id); it != urls.end()) {
+                    out.url = std::move(it->second);
+                    urls.erase(it);
+                }
+                complete(std::move(f));
             }
-            // Sleeps until a socket is ready, a timeout of curl's is due, or get()/shutdown()
-            // wakes it.
-            if (!active.empty()) curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         // Shutting down: whatever is still running is cut short and its handler dropped.
-        for (auto& t : active) curl().multi_remove_handle(multi, t->easy);
+        transport->abandon();
+        urls.clear();
     }
 
     void complete(Finished f) {
@@ -228,10 +135,13 @@ struct HttpClient::Impl {
 
     void wakeWorker() {
         wake.notify_one();
-        if (multi) curl().multi_wakeup(multi);
+        if (transport) transport->wake();
     }
 
     std::size_t inFlightLocked() const { return queue.size() + running; }
+
+    // The worker's: the URL of each transfer under way.
+    std::unordered_map<std::uint64_t, std::string> urls;
 };
 
 HttpClient& HttpClient::get() {
@@ -286,6 +196,10 @@ void HttpClient::dispatchResponses(bool wait) {
     }
 }
 
+void HttpClient::setTransportFactory(TransportFactory factory) {
+    impl_->factory = std::move(factory);
+}
+
 std::size_t HttpClient::inFlight() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->inFlightLocked();
@@ -299,10 +213,10 @@ void HttpClient::shutdown() {
             impl.stop = true;
             impl.queue.clear();
         }
-        impl.wakeWorker();
+        impl.wake.notify_one();
+        impl.transport->interrupt();
         impl.worker.join();
-        if (impl.multi) curl().multi_cleanup(impl.multi);
-        impl.multi = nullptr;
+        impl.transport.reset();
     }
     {
         std::lock_guard lock(impl.mutex);

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/system_fonts.h"
 
 namespace pf {
 
@@ -34,35 +34,6 @@ bool isFontFile(std::string_view name) {
     std::string ext;
     for (char ch : name.substr(dot + 1)) ext += char(std::tolower(static_cast<unsigned char>(ch)));
     return ext == "ttf" || ext == "otf" || ext == "ttc";
-}
-
-bool coversJapanese(FcPattern* font) {
-    FcLangSet* langs = nullptr;
-    if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) != FcResultMatch) return false;
-    return FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
-}
-
-// The best installed match for a fontconfig name, asking for Japanese coverage; empty when
-// fontconfig finds nothing or the match cannot show Japanese and requireJapanese is set.
-std::string matchSystemFont(const std::string& name, bool requireJapanese) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
-    if (!pattern) return {};
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-    std::string file;
-    if (font) {
-        FcChar8* path = nullptr;
-        if (FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch && path &&
-            (!requireJapanese || coversJapanese(font))) {
-            file = reinterpret_cast<const char*>(path);
-        }
-        FcPatternDestroy(font);
-    }
-    FcPatternDestroy(pattern);
-    return file;
 }
 
 // Texts already rendered, by font name, pixel size and text: labels showing the same words
@@ -99,21 +70,30 @@ struct TextCache {
     }
 };
 
-// A font file mapped read-only. FreeType reads a font in many small pieces; through SDL's file
-// stream each piece is a seek and a read, so every size of a font shares one mapping instead.
+// A font file mapped read-only, or read whole where it cannot be mapped (an asset inside an
+// APK). FreeType reads a font in many small pieces; through SDL's file stream each piece is a
+// seek and a read, so every size of a font shares one copy instead.
+constexpr std::size_t kMaxFontBytes = 64u << 20;
 struct MappedFile {
     void* data = nullptr;
     std::size_t size = 0;
+    std::vector<unsigned char> read;  // when not mapped
     MappedFile() = default;
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
     ~MappedFile() {
-        if (data) munmap(data, size);
+        if (data && read.empty()) munmap(data, size);
     }
-    // False (and nothing mapped) when the file cannot be opened or mapped.
+    // False (and nothing held) when the file can be neither mapped nor read.
     bool map(const std::string& path) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
+        if (fd < 0) {
+            std::string why;
+            if (!readStream(path, kMaxFontBytes, &read, &why) || read.empty()) return false;
+            data = read.data();
+            size = read.size();
+            return true;
+        }
         struct stat st {};
         if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
             void* p = mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
@@ -133,14 +113,11 @@ struct FontCache {
     std::map<std::string, std::unique_ptr<MappedFile>, std::less<>> files;
     std::map<std::pair<std::string, int>, TTF_Font*> open;
     TextCache texts;
-    bool fontconfig = false;
     ~FontCache() {
         texts.clear();
         for (auto& [key, font] : open) {
             if (font && TTF_WasInit()) TTF_CloseFont(font);
         }
-        // fontconfig keeps parts of its configuration unreachable until it is finished.
-        if (fontconfig) FcFini();
     }
 };
 FontCache& fonts() {
@@ -217,15 +194,8 @@ std::string Label::resolveFont(std::string_view font) {
     if (isFontFile(font)) {
         file = Assets::get().fullPath(font);
         if (file.empty()) Assets::get().reportFailure(font, "font not found");
-    } else if (fonts().fontconfig || (fonts().fontconfig = FcInit())) {
-        std::string name = font.empty() ? std::string("sans-serif") : std::string(font);
-        file = matchSystemFont(name, true);
-        // A family without Japanese glyphs would show boxes; the default with Japanese wins.
-        if (file.empty()) file = matchSystemFont("sans-serif", true);
-        if (file.empty()) file = matchSystemFont(name, false);
-        if (file.empty()) pf::log("font %s: no system font found", name.c_str());
     } else {
-        pf::log("font %.*s: fontconfig did not start", int(font.size()), font.data());
+        file = systemFonts().find(font);
     }
     resolved.emplace(std::string(font), file);
     return file;

@@ -3,11 +3,11 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/image_header.h"
 #include "platform/jpeg_decode.h"
 #include "platform/png_check.h"
@@ -41,25 +41,8 @@ SDL_Surface* decodePicture(const void* data, std::size_t size, const DecodeBudge
 }
 
 bool readPictureFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* why) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) {
-        *why = "cannot be read";
-        return false;
-    }
-    bytes->clear();
-    unsigned char buf[64 * 1024];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, f.get())) {
-        if (bytes->size() + n > kMaxPictureFileBytes) {
-            *why = "file larger than 64 MiB";
-            return false;
-        }
-        bytes->insert(bytes->end(), buf, buf + n);
-    }
-    if (std::ferror(f.get())) {
-        *why = "cannot be read";
-        return false;
-    }
-    return true;
+    // Through SDL's file streams, which also read the assets packed in an APK.
+    return readStream(path, kMaxPictureFileBytes, bytes, why);
 }
 
 SDL_Surface* decodePictureFile(const std::string& path, std::string* why) {

@@ -11,15 +11,14 @@ class OriginalAndroidService {
     // Logs "url：%s" and asks the host to open the page.
     static void originalAd(const char* url);
 
-    // Hosts without Android: how pages are opened (the desktop's URL opener; none headless).
+    // Hosts without Android: how pages are opened (pf::openPageOnDesktop in a window; none
+    // headless). Main thread.
     static void setPageOpener(std::function<void(const std::string& url)> opener);
+    static const std::function<void(const std::string& url)>& pageOpener();
 };
 
-// The desktop's page opener: starts "xdg-open URL" (no shell) and does not wait for it. Anything
-// but an http or https URL is refused with a log line.
-void openPageWithDesktopOpener(const std::string& url);
-
-// The bridge calls themselves: JNI on Android, the settings and the page opener elsewhere.
+// The bridge calls themselves: JNI on Android (original_android_service_android.cpp), the
+// settings and the page opener elsewhere (original_android_service_desktop.cpp).
 extern "C" int androidVersionCheckJNI();
 extern "C" void originalAdJNI(const char* url);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "bridge_fixture.h"
+#include "platform/page_opener.h"
 
 TEST_F(BridgeTest, MessageFontFollowsTheLevelAskedEachTime) {
     const std::pair<int, const char*> cases[] = {
@@ -84,9 +85,9 @@ TEST_F(BridgeTest, DesktopOpenerPassesTheUrlAsOneArgument) {
 
     int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
-    openPageWithDesktopOpener("file:///etc/passwd");  // refused: nothing is started
+    pf::openPageOnDesktop("file:///etc/passwd");  // refused: nothing is started
     const std::string url = "http://example.jp/a b;$(false)'\"&x=ヒント";
-    openPageWithDesktopOpener(url);
+    pf::openPageOnDesktop(url);
 
     // Wait on the FIFO itself (ten seconds at most), not on the clock.
     std::string got;

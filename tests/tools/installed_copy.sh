@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # An installed game, moved away from where it was installed, still finds its own asset pack and
 # nothing of the build tree: it plays a strict-asset run, and stops once its pack is taken away.
-# Usage: installed_copy.sh BUILD_DIR WORK_DIR
+# Usage: installed_copy.sh BUILD_DIR WORK_DIR [OBJCOPY]
 set -euo pipefail
 build="$1"
 work="$2"
+objcopy="${3:-objcopy}"
 rm -rf "$work"
 mkdir -p "$work"
 cmake --install "$build" --prefix "$work/staged" >/dev/null
@@ -15,7 +16,7 @@ pack="$work/moved/share/tollmere/assets"
 [ -d "$pack" ] || { echo "no asset pack installed at $pack"; exit 1; }
 # Debug information may name the build tree, and so may the names of sources generated there
 # that the sanitizers keep for their reports; nothing else in the program may.
-objcopy --strip-debug "$game" "$work/stripped"
+"$objcopy" --strip-debug "$game" "$work/stripped"
 if strings "$work/stripped" | grep -F "$(cd "$build" && pwd)" | grep -qvE '\.(cpp|h)$'; then
   echo "the installed game has the build tree's path compiled in:"
   strings "$work/stripped" | grep -F "$(cd "$build" && pwd)" | grep -vE '\.(cpp|h)$' | head -5
