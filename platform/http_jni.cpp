@@ -141,15 +141,15 @@ class JavaTransport : public HttpTransport {
         }
         jstring url = env->NewStringUTF(job.url.c_str());
         jobject response =
-            url ? env->CallStaticObjectMethod(http_, get_, url,
-                                              jint(HttpClient::kConnectTimeoutSeconds * 1000),
-                                              jint(HttpClient::kTimeoutSeconds * 1000),
-                                              jint(HttpClient::kMaxBody))
+            url ? env->CallStaticObjectMethod(
+                      http_, get_, url, jint(HttpClient::kConnectTimeoutSeconds * 1000),
+                      jint(HttpClient::kTimeoutSeconds * 1000), jint(HttpClient::kMaxBody))
                 : nullptr;
         if (env->ExceptionCheck() || !response) {
             env->ExceptionClear();
             r.error = "the Java side failed the request";
         } else if (auto error = static_cast<jstring>(env->GetObjectField(response, error_))) {
+            r.code = env->GetIntField(response, code_);
             const char* text = env->GetStringUTFChars(error, nullptr);
             r.error = text ? text : "failed";
             if (text) env->ReleaseStringUTFChars(error, text);

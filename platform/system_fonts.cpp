@@ -25,8 +25,8 @@ std::string FontDirectory::find(std::string_view family) {
 }
 
 std::vector<std::string> androidJapaneseFonts() {
-    return {"NotoSansCJK-Regular.ttc", "NotoSansJP-Regular.otf", "MTLmr3m.ttf",
-            "DroidSansJapanese.ttf", "DroidSansFallbackFull.ttf", "DroidSansFallback.ttf"};
+    return {"NotoSansCJK-Regular.ttc", "NotoSansJP-Regular.otf",    "MTLmr3m.ttf",
+            "DroidSansJapanese.ttf",   "DroidSansFallbackFull.ttf", "DroidSansFallback.ttf"};
 }
 
 SystemFonts& systemFonts() {

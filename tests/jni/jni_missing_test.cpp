@@ -5,6 +5,7 @@
 
 #include "game/ads/jni_bridge.h"
 #include "jvm_fixture.h"
+#include "platform/http_jni.h"
 #include "platform/log.h"
 
 class JniMissing : public ::testing::Test {
@@ -43,4 +44,14 @@ TEST_F(JniMissing, CallsGiveZeroOrNothingAndLeaveNoException) {
     jclass string = env->FindClass("java/lang/String");
     EXPECT_NE(string, nullptr);
     env->DeleteLocalRef(string);
+}
+
+// Without the host's HTTP class there is no Java transport (the client then fails each request,
+// saying so), and no exception is left behind.
+TEST_F(JniMissing, NoHttpTransportWithoutTheHostClass) {
+    JNIEnv* env = jvm::env();
+    EXPECT_EQ(pf::makeJavaHttpTransport(env), nullptr);
+    EXPECT_FALSE(env->ExceptionCheck());
+    ASSERT_FALSE(lines_.empty());
+    EXPECT_NE(lines_.back().find("jp/korvane/tollmere/Http"), std::string::npos) << lines_.back();
 }
