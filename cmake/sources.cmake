@@ -23,3 +23,8 @@ if(ANDROID)
 else()
   set(TOLLMERE_KIND DESKTOP)
 endif()
+
+# The Android library's host: the Android host, its native entry and the platform's start; the
+# desktop's window, runner and recorder stay out.
+set(TOLLMERE_ANDROID_HOST_SOURCES ${PROJECT_SOURCE_DIR}/host/android.cpp
+    ${PROJECT_SOURCE_DIR}/host/main_android.cpp ${PROJECT_SOURCE_DIR}/host/platform_setup.cpp)

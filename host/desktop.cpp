@@ -16,6 +16,7 @@
 #include "host/host.h"
 #include "host/inspect.h"
 #include "host/platform_setup.h"
+#include "host/presenter.h"
 #include "host/record.h"
 #include "host/script.h"
 #include "platform/assets.h"
@@ -127,16 +128,9 @@ void logFromSdl(void*, int, SDL_LogPriority, const char* message) {
     pf::log("SDL: %s", message);
 }
 
-class RealClock : public DesktopClock {
-  public:
-    double now() override { return pf::EventLoop::now(); }
-    void waitForEvents(double seconds) override { pf::EventLoop::waitForEvents(seconds); }
-    void sleep(double seconds) override { pf::EventLoop::sleep(seconds); }
-};
-
 class Desktop : public pf::EventHandler {
   public:
-    Desktop(SDL_Window* window, pf::Renderer* renderer, DesktopClock& clock, Recorder* recorder,
+    Desktop(SDL_Window* window, pf::Renderer* renderer, HostClock& clock, Recorder* recorder,
             pf::Application& app)
         : window_(window),
           renderer_(renderer),
@@ -149,12 +143,12 @@ class Desktop : public pf::EventHandler {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer_->sdl(), &ow, &oh);
         pf::View::main().setFrameSize(pf::Size(float(ow), float(oh)));
-        redraw_ = true;
+        screen_.invalidate();
     }
 
     void quit() override { quit_ = true; }
     void resized() override { updateFrameSize(); }
-    void redraw() override { redraw_ = true; }
+    void redraw() override { screen_.invalidate(); }
     void focusLost() override { showHotspots_ = false; }  // the key-up goes to another window
     void renderDeviceReset() override {
         // The GPU copies are gone; pictures decode their files again.
@@ -228,7 +222,7 @@ class Desktop : public pf::EventHandler {
 
     void key(const pf::KeyPress& k) override {
         if (k.key == pf::Key::Space) {
-            if (showHotspots_ != k.down) redraw_ = true;
+            if (showHotspots_ != k.down) screen_.invalidate();
             showHotspots_ = k.down;
             return;
         }
@@ -245,35 +239,6 @@ class Desktop : public pf::EventHandler {
         }
     }
 
-    // Shows the frame when it differs from the one on screen (or the screen lost it). A frame
-    // whose only change is an opacity or a small part of the picture waits out a rate that
-    // still looks smooth for such a change, well below the display's.
-    void present() {
-        drawFrame();
-        const pf::Renderer::Change change = renderer_->change();
-        if (change == pf::Renderer::Change::None && !redraw_) return;
-        const double now = clock_.now();
-        if (!redraw_ && now - shownAt_ < shortestInterval(change)) return;
-        renderer_->endFrame();
-        shownAt_ = now;
-        redraw_ = false;
-        ++framesDrawn_;
-    }
-
-    static double shortestInterval(pf::Renderer::Change change) {
-        // A little under the period, so that frames due on a display tick are not put off.
-        constexpr double kSlack = 0.004;
-        switch (change) {
-            case pf::Renderer::Change::SmallOpacity:
-                return 1.0 / 15 - kSlack;
-            case pf::Renderer::Change::Opacity:
-            case pf::Renderer::Change::Small:
-                return 1.0 / 30 - kSlack;
-            default:
-                return 0;
-        }
-    }
-
     // Runs until the window closes; the exit code.
     int loop() {
         auto& director = pf::Director::get();
@@ -281,7 +246,8 @@ class Desktop : public pf::EventHandler {
         while (true) {
             events_.pump(*this);
             if (quit_) {
-                pf::log("window: %lu frames drawn in %lu", framesDrawn_, director.getFrameCount());
+                pf::log("window: %lu frames drawn in %lu", screen_.framesDrawn(),
+                        director.getFrameCount());
                 endRecording();
                 return kOk;
             }
@@ -300,7 +266,9 @@ class Desktop : public pf::EventHandler {
                 endRecording("asset failed: " + failure);
                 return kFailed;
             }
-            if (director.isAnimating()) present();
+            if (director.isAnimating()) {
+                screen_.present(*renderer_, clock_.now(), [this] { drawFrame(); });
+            }
             // Sleep out the rest of the display's frame, waking early for input. A stopped
             // loop (in the background) only waits for the window to come back.
             const double period =
@@ -318,7 +286,7 @@ class Desktop : public pf::EventHandler {
   private:
     SDL_Window* window_;
     pf::Renderer* renderer_;
-    DesktopClock& clock_;
+    HostClock& clock_;
     Recorder* recorder_;
     pf::Application& app_;
     pf::EventLoop events_;
@@ -329,9 +297,7 @@ class Desktop : public pf::EventHandler {
     int touchId_ = 0;
     bool down_ = false;
     bool showHotspots_ = false;
-    bool redraw_ = true;
-    double shownAt_ = -1;
-    unsigned long framesDrawn_ = 0;
+    Presenter screen_;
 };
 
 }  // namespace
@@ -341,7 +307,7 @@ int runDesktop(const Options& options, const AppFactory& makeApp) {
     return runDesktop(options, makeApp, clock);
 }
 
-int runDesktop(const Options& options, const AppFactory& makeApp, DesktopClock& clock) {
+int runDesktop(const Options& options, const AppFactory& makeApp, HostClock& clock) {
     // Checked first, so a recording that cannot be written stops before anything starts.
     std::unique_ptr<Recorder> recorder;
     if (!options.record.empty()) {
@@ -413,7 +379,7 @@ int runDesktop(const Options& options, const AppFactory& makeApp, DesktopClock& 
     }
     int result = kOk;
     {
-        PlatformSession session(options, /*headless=*/false);
+        PlatformSession session(options, PlatformSession::Kind::Window);
         if (!session.ok()) return kFailed;
         std::unique_ptr<pf::Renderer> renderer(pf::Renderer::createForWindow(window.get()));
         if (!renderer) {

@@ -249,7 +249,7 @@ int runHeadless(const Options& options, const AppFactory& makeApp) {
         return kUsage;
     }
 
-    PlatformSession session(options, /*headless=*/true);
+    PlatformSession session(options, PlatformSession::Kind::Headless);
     if (!session.ok()) return kFailed;
     std::unique_ptr<pf::Application> app = makeApp(options);
     if (!app) return kFailed;

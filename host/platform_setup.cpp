@@ -1,7 +1,6 @@
 #include "host/platform_setup.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "platform/assets.h"
 #include "platform/director.h"
@@ -14,7 +13,9 @@
 
 namespace host {
 
-PlatformSession::PlatformSession(const Options& options, bool headless) {
+PlatformSession::PlatformSession(const Options& options, Kind kind,
+                                 std::unique_ptr<pf::AssetSource> assets) {
+    const bool headless = kind == Kind::Headless;
     if (headless) {
         // Every line carries the virtual time, so scripts and logs line up.
         pf::setLogSink([](std::string_view line) {
@@ -24,17 +25,23 @@ PlatformSession::PlatformSession(const Options& options, bool headless) {
     }
     pf::setTracing(options.trace);
     pf::clearFatalError();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(options.assets, ec)) {
-        std::fprintf(stderr, "assets directory %s not found\n", options.assets.c_str());
+    if (!assets) assets = std::make_unique<pf::DirectoryAssets>(std::vector{options.assets});
+    std::string why;
+    if (!assets->usable(&why)) {
+        // A phone has no terminal: its log is the system's.
+        if (kind == Kind::Phone) {
+            pf::log("%s", why.c_str());
+        } else {
+            std::fprintf(stderr, "%s\n", why.c_str());
+        }
         if (options.strictAssets) return;
     }
-    pf::Assets::get().setSearchPaths({options.assets});
+    pf::Assets::get().setSource(std::move(assets));
     pf::Assets::get().setStrict(options.strictAssets);
     // Headless runs draw only the frames a shot asks for: pictures decode when drawn.
     pf::TextureCache::get().setDecodesWhenDrawn(headless);
     pf::EngineOptions engine;
-    engine.silentAudio = headless;
+    engine.silentAudio = headless;  // a window and a phone play sound
     engine.waitForHttp = headless;
     if (!pf::engineInit(engine)) return;
     if (!pf::Store::get().open(options.save)) {

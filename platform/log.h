@@ -16,6 +16,8 @@ bool isTracing();
 
 // Replaces where lines go (one call per line, without the newline). Null restores stderr.
 void setLogSink(std::function<void(std::string_view line)> sink);
+// Android only (log_android.cpp): lines go to the system log under `tag`.
+void logToSystemLog(const char* tag);
 // Watchers see every line as written (after the sink).
 int addLogListener(std::function<void(std::string_view line)> listener);
 void removeLogListener(int id);

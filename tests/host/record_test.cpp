@@ -35,7 +35,7 @@ struct Step {
 
 // The window's clock: each wait lasts a little more than asked, by varying amounts, as a loaded
 // machine's would, so the window's frames fall unevenly; the steps come as SDL events when due.
-class ScriptedClock : public host::DesktopClock {
+class ScriptedClock : public host::HostClock {
   public:
     explicit ScriptedClock(std::vector<Step> steps) : steps_(std::move(steps)) {}
     double now() override { return t_; }
