@@ -27,7 +27,11 @@ namespace {
 class Android : public pf::EventHandler {
   public:
     Android(pf::Window& window, pf::Application& app, HostClock& clock, std::function<void()> back)
-        : window_(window), app_(app), clock_(clock), back_(std::move(back)), events_(window.renderer()) {}
+        : window_(window),
+          app_(app),
+          clock_(clock),
+          back_(std::move(back)),
+          events_(window.renderer()) {}
 
     void quit() override { quit_ = true; }
     void background() override { app_.applicationDidEnterBackground(); }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,7 +129,8 @@ TEST_F(AndroidHost, SdlLifecycleReachesTheGame) {
     int reloads = 0;
     std::vector<Timed> plan = {
         // A tap on the button at (427, 100): a finger down and up.
-        {0.5, [] { return fingerEvent(SDL_FINGERDOWN, 7, 427, 100); }, [&] {
+        {0.5, [] { return fingerEvent(SDL_FINGERDOWN, 7, 427, 100); },
+         [&] {
              pf::NotificationCenter::get().addObserver(&watch, host::kComeToForeground,
                                                        [&](pf::Ref*) { ++reloads; });
          }},

@@ -43,7 +43,8 @@ TEST(SavePath, InternalStorageOnlyWhenAbsolute) {
         const char *storage, *save;
     };
     const Case cases[] = {
-        {"/data/user/0/jp.korvane.tollmere/files", "/data/user/0/jp.korvane.tollmere/files/save.db"},
+        {"/data/user/0/jp.korvane.tollmere/files",
+         "/data/user/0/jp.korvane.tollmere/files/save.db"},
         {"/data/data/jp.korvane.tollmere/files/", "/data/data/jp.korvane.tollmere/files/save.db"},
         {"files", ""},
         {"", ""},
@@ -62,11 +63,13 @@ class StreamSource : public drawtest::DrawTest {};
 TEST_F(StreamSource, FindsAndReadsWhatItsStreamsOpen) {
     fs::create_directories(path("views"));
     picture("views/bg4-1.png", 20, 10, {255, 0, 0, 255});
-    pf::Assets::get().setSource(std::make_unique<pf::StreamAssets>(dir_.string() + "/", "views/bg4-1.png"));
+    pf::Assets::get().setSource(
+        std::make_unique<pf::StreamAssets>(dir_.string() + "/", "views/bg4-1.png"));
     std::string why;
     EXPECT_TRUE(pf::Assets::get().source()->usable(&why)) << why;
     EXPECT_EQ(pf::Assets::get().fullPath("views/bg4-1.png"), path("views/bg4-1.png"));
-    for (const char* name : {"views/none.png", "", "../secret.png", "views/../../x.png", "/etc/hostname"}) {
+    for (const char* name :
+         {"views/none.png", "", "../secret.png", "views/../../x.png", "/etc/hostname"}) {
         EXPECT_EQ(pf::Assets::get().fullPath(name), "") << name;
     }
     pf::Texture* t = pf::TextureCache::get().addImage("views/bg4-1.png");
@@ -132,8 +135,7 @@ TEST_F(FontFolder, LabelsDrawWithTheFolderFont) {
         std::make_unique<pf::FontDirectory>(path("system"), pf::androidJapaneseFonts()));
     EXPECT_EQ(pf::Label::resolveFont("a family only this test asks for"),
               path("system/NotoSansCJK-Regular.ttc"));
-    pf::Texture* t =
-        pf::Label::renderText("日本語", "a family only this test asks for", 20);
+    pf::Texture* t = pf::Label::renderText("日本語", "a family only this test asks for", 20);
     ASSERT_NE(t, nullptr);
     EXPECT_GT(t->width(), 20);
 }
