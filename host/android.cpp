@@ -42,6 +42,7 @@ class Android : public pf::EventHandler {
         // Every GPU copy died with the old device: each texture uploads again from its pixels,
         // decoding its file again where they were dropped. The game state is untouched.
         pf::TextureCache::get().releaseGpuTextures();
+        pf::log("android: a new graphics device; every texture reloads");
         pf::NotificationCenter::get().post(kComeToForeground);
     }
     void touch(pf::TouchPhase phase, pf::Vec2 pixels) override { touches_.feed(phase, pixels); }

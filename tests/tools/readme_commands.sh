@@ -65,7 +65,8 @@ for i in "${!commands[@]}"; do
         [ "${n:-0}" -gt 0 ] || fail "$cmd: no tests labelled $l"
       done
       ;;
-    ./scripts/setup | ./scripts/format) ;;
+    # These install packages (and the cross build runs for minutes): only that they are there.
+    ./scripts/setup | ./scripts/format | ./scripts/cross-test | ./scripts/apk) ;;
     ctest)
       n="$("${words[@]}" -N 2>&1 | sed -n 's/^Total Tests: //p' || true)"
       [ "${n:-0}" -gt 0 ] || fail "$cmd: selects no test"
