@@ -1,3 +1,4 @@
+// SDL's events to the host's calls, and the touches a host hands the director.
 #include "platform/event_loop.h"
 
 #include <SDL.h>

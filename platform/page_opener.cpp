@@ -1,3 +1,4 @@
+// What counts as a web page, for the desktop's opener and the bridge alike.
 #include "platform/page_opener.h"
 
 namespace pf {

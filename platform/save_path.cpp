@@ -1,3 +1,4 @@
+// The save's place on the desktop (XDG) and on Android (internal storage), from their inputs.
 #include "platform/save_path.h"
 
 #include <cstdlib>

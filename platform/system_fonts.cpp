@@ -1,3 +1,4 @@
+// The resolver labels use, and the font-folder one Android's system fonts need.
 #include "platform/system_fonts.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The phone's full-screen window and its renderer.
 #include "platform/window.h"
 
 #include <SDL.h>

@@ -1,0 +1,1 @@
+/* An empty source for the stand-in libraries: only their targets matter when configuring. */

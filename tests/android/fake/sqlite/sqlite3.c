@@ -1,0 +1,1 @@
+/* Stands in for SQLite's amalgamation: only its place matters when configuring. */
