@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/jni_env.h"
 #include "platform/log.h"
 
 namespace pf {
@@ -17,21 +18,6 @@ namespace {
 
 constexpr const char* kHttpClass = "jp/korvane/tollmere/Http";
 constexpr const char* kResponseClass = "jp/korvane/tollmere/Http$Response";
-
-// A thread's JNIEnv, attaching it when the VM does not know it yet (*attached then set).
-JNIEnv* envOf(JavaVM* vm, bool* attached) {
-    JNIEnv* env = nullptr;
-    jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-    if (rc == JNI_EDETACHED) {
-#if defined(__ANDROID__)
-        rc = vm->AttachCurrentThread(&env, nullptr);  // the NDK's jni.h takes JNIEnv**
-#else
-        rc = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
-#endif
-        if (rc == JNI_OK && attached) *attached = true;
-    }
-    return rc == JNI_OK ? env : nullptr;
-}
 
 class JavaTransport : public HttpTransport {
   public:
@@ -63,7 +49,7 @@ class JavaTransport : public HttpTransport {
     }
 
     ~JavaTransport() override {
-        if (JNIEnv* env = http_ ? envOf(vm_, nullptr) : nullptr) env->DeleteGlobalRef(http_);
+        if (JNIEnv* env = http_ ? jniEnvOf(vm_, nullptr) : nullptr) env->DeleteGlobalRef(http_);
     }
 
     bool begin(std::uint64_t id, const std::string& url, std::string*) override {
@@ -104,7 +90,7 @@ class JavaTransport : public HttpTransport {
     // The request under way is cut short: its connection closes, get() returns a failure.
     void interrupt() override {
         wake();
-        if (JNIEnv* env = envOf(vm_, nullptr)) {
+        if (JNIEnv* env = jniEnvOf(vm_, nullptr)) {
             env->CallStaticVoidMethod(http_, cancel_);
             if (env->ExceptionCheck()) env->ExceptionClear();
         }
@@ -128,7 +114,7 @@ class JavaTransport : public HttpTransport {
     Result fetch(const Job& job) {
         Result r;
         r.id = job.id;
-        JNIEnv* env = envOf(vm_, &attached_);
+        JNIEnv* env = jniEnvOf(vm_, &attached_);
         if (!env) {
             r.error = "cannot reach the Java VM";
             return r;

@@ -3,11 +3,12 @@
 
 #include "game/ads/jni_bridge.h"
 #include "game/ads/original_android_service.h"
+#include "platform/jni_env.h"
 #include "platform/log.h"
 
 namespace {
 
-// The frame loop runs on the host's renderer thread, which Java already attached; any other
+// The frame loop runs on SDL's thread, which Java started and so attached; any other
 // thread is attached here and stays attached for the life of the process.
 JNIEnv* currentEnv() {
     JavaVM* vm = javaVM();
@@ -15,19 +16,8 @@ JNIEnv* currentEnv() {
         pf::log("bridge: no Java VM");
         return nullptr;
     }
-    JNIEnv* env = nullptr;
-    jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-    if (rc == JNI_EDETACHED) {
-#if defined(__ANDROID__)
-        rc = vm->AttachCurrentThread(&env, nullptr);  // the NDK's jni.h takes JNIEnv**
-#else
-        rc = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
-#endif
-    }
-    if (rc != JNI_OK) {
-        pf::log("bridge: cannot reach the Java VM (%d)", int(rc));
-        return nullptr;
-    }
+    JNIEnv* env = pf::jniEnvOf(vm);
+    if (!env) pf::log("bridge: cannot reach the Java VM");
     return env;
 }
 
