@@ -76,10 +76,7 @@ class Android : public pf::EventHandler {
             // A stall (the app paused inside SDL's event pump) must not fast-forward the game.
             director.tick(float(std::min(now - last, 0.1)));
             last = now;
-            if (const std::string* fatal = pf::fatalError()) {
-                pf::log("the game stopped: %s", fatal->c_str());
-                return kFailed;
-            }
+            if (const std::string* fatal = pf::fatalError()) return stop(*fatal);
             pf::Renderer& renderer = window_.renderer();
             if (director.isAnimating()) {
                 screen_.present(renderer, clock_.now(), [&] { director.render(renderer); });
@@ -88,6 +85,13 @@ class Android : public pf::EventHandler {
             const double spent = clock_.now() - now;
             if (spent < period) clock_.waitForEvents(period - spent);
         }
+    }
+
+    // Says why the game stopped, in the log and in a box the player sees.
+    int stop(const std::string& why) {
+        pf::log("the game stopped: %s", why.c_str());
+        window_.showError("Tollmere", "The game stopped: " + why);
+        return kFailed;
     }
 
   private:
@@ -138,8 +142,7 @@ int runAndroid(const AndroidSetup& setup, const AppFactory& makeApp, HostClock& 
             pf::log("android: the game did not start");
             result = kFailed;
         } else if (const std::string* fatal = pf::fatalError()) {
-            pf::log("the game stopped: %s", fatal->c_str());
-            result = kFailed;
+            result = android.stop(*fatal);
         } else {
             result = android.loop();
         }

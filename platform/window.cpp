@@ -49,4 +49,8 @@ void Window::minimize() {
     SDL_MinimizeWindow(window_);
 }
 
+void Window::showError(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+}
+
 }  // namespace pf

@@ -29,6 +29,9 @@ class Window {
     // Minimises the window: on Android the home screen comes up and the app goes to the
     // background, as with the home key. Main thread.
     void minimize();
+    // A box over the window with an error and an OK button; returns once it is closed, or at
+    // once when the system cannot show one. Main thread.
+    void showError(const std::string& title, const std::string& text);
 
   private:
     Window() = default;
