@@ -65,7 +65,7 @@ inline bool readSteps(const std::string& text, std::vector<Step>* steps, std::st
 
 // The window's clock, feeding the steps as events when they are due. Virtual: every wait
 // passes at once. Real: the clock is the machine's and waits sleep as the window's do.
-class ScriptClock : public host::DesktopClock {
+class ScriptClock : public host::HostClock {
   public:
     ScriptClock(std::vector<Step> steps, bool real) : steps_(std::move(steps)), real_(real) {
         if (real_) start_ = SDL_GetPerformanceCounter();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <glob.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -22,5 +23,12 @@
 // API 28: posix_spawn and its attributes, getrandom, getentropy, glob, aligned_alloc.
 #pragma GCC poison posix_spawn posix_spawnp posix_spawn_file_actions_init
 #pragma GCC poison posix_spawnattr_init getrandom getentropy glob globfree aligned_alloc
+// API 26: glibc's allocator tuning.
+#pragma GCC poison mallopt
 // API 29 and 30.
 #pragma GCC poison reallocarray timespec_get memfd_create pthread_cond_clockwait
+
+// Code that only glibc's allocator or headers want is written under __GLIBC__, which bionic does
+// not define: from here on, neither does the stand-in.
+#undef __GLIBC__
+#undef __GLIBC_MINOR__
