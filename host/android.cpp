@@ -129,27 +129,17 @@ int runAndroid(const AndroidSetup& setup, const AppFactory& makeApp, HostClock& 
     }
     // A phone's screen changes little between frames: only what changed is drawn.
     window->renderer().setRetained(true);
-    int result = kOk;
-    {
-        PlatformSession session(options, PlatformSession::Kind::Phone,
-                                setup.assets ? setup.assets() : nullptr);
-        if (!session.ok()) return kFailed;
-        std::unique_ptr<pf::Application> app = makeApp(options);
-        if (!app) return kFailed;
-        Android android(*window, *app, clock, setup.back);
-        android.updateFrameSize();
-        if (!app->applicationDidFinishLaunching()) {
-            pf::log("android: the game did not start");
-            result = kFailed;
-        } else if (const std::string* fatal = pf::fatalError()) {
-            result = android.stop(*fatal);
-        } else {
-            result = android.loop();
-        }
-        session.endScenes();
-        app.reset();
-    }
-    return result;
+    PlatformSession session(options, PlatformSession::Kind::Phone,
+                            setup.assets ? setup.assets() : nullptr);
+    if (!session.ok()) return kFailed;
+    std::unique_ptr<pf::Application> app = makeApp(options);
+    if (!app) return kFailed;
+    Android android(*window, *app, clock, setup.back);
+    android.updateFrameSize();
+    return launchAndRun(session, std::move(app),
+                        {[] { pf::log("android: the game did not start"); },
+                         [&](const std::string& why) { return android.stop(why); },
+                         [&] { return android.loop(); }});
 }
 
 }  // namespace host

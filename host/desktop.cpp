@@ -398,16 +398,10 @@ int runDesktop(const Options& options, const AppFactory& makeApp, HostClock& clo
         if (!app) return kFailed;
         Desktop desktop(window.get(), renderer.get(), clock, recorder.get(), *app);
         desktop.updateFrameSize();
-        if (!app->applicationDidFinishLaunching()) {
-            std::fprintf(stderr, "tollmere: the game did not start\n");
-            result = kFailed;
-        } else if (const std::string* fatal = pf::fatalError()) {
-            result = desktop.stop(*fatal);
-        } else {
-            result = desktop.loop();
-        }
-        session.endScenes();
-        app.reset();
+        result = launchAndRun(session, std::move(app),
+                              {[] { std::fprintf(stderr, "tollmere: the game did not start\n"); },
+                               [&](const std::string& why) { return desktop.stop(why); },
+                               [&] { return desktop.loop(); }});
     }
     return result;
 }

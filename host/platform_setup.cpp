@@ -56,6 +56,21 @@ void PlatformSession::endScenes() {
     pf::AutoreleasePool::drain();
 }
 
+int launchAndRun(PlatformSession& session, std::unique_ptr<pf::Application> app,
+                 const Launch& launch) {
+    int result = kOk;
+    if (!app->applicationDidFinishLaunching()) {
+        launch.notStarted();
+        result = kFailed;
+    } else if (const std::string* fatal = pf::fatalError()) {
+        result = launch.stop(*fatal);
+    } else {
+        result = launch.loop();
+    }
+    session.endScenes();
+    return result;
+}
+
 PlatformSession::~PlatformSession() {
     pf::engineShutdown();
     pf::setLogSink(nullptr);

@@ -1,7 +1,9 @@
 // Starting and stopping the platform for a host run.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "host/host.h"
 #include "platform/assets.h"
@@ -25,5 +27,16 @@ class PlatformSession {
   private:
     bool ok_ = false;
 };
+
+// What a window host does once its platform is up: launches the application, runs `loop` unless
+// the launch failed (said through `notStarted`) or stopped the game at once (given to `stop`),
+// then ends every scene and the application. The exit code.
+struct Launch {
+    std::function<void()> notStarted;
+    std::function<int(const std::string& why)> stop;
+    std::function<int()> loop;
+};
+int launchAndRun(PlatformSession& session, std::unique_ptr<pf::Application> app,
+                 const Launch& launch);
 
 }  // namespace host
