@@ -1,6 +1,6 @@
 # The Android build: libtollmere.so for SDL's activity, with SDL2 (libSDL2.so), SDL2_mixer
 # (libSDL2_mixer.so, which the game opens when it first plays a sound) and, linked in, SDL2_image,
-# SDL2_ttf, SQLite and libdeflate, each built from its released sources. docs/android.md gives
+# SDL2_ttf, SQLite, libdeflate and libjpeg-turbo, each built from its released sources. docs/android.md gives
 # the steps, the versions and where each source goes. The desktop's tests, benchmarks and tools
 # are not built here: the asset pack comes from a desktop build (TOLLMERE_ASSET_PACK).
 
@@ -10,7 +10,8 @@ set(TOLLMERE_SDL2_MIXER_SOURCE "" CACHE PATH "SDL2_mixer's source release (2.6 o
 set(TOLLMERE_SDL2_TTF_SOURCE "" CACHE PATH "SDL2_ttf's source release (2.20 or later)")
 set(TOLLMERE_SQLITE_SOURCE "" CACHE PATH "SQLite's amalgamation (sqlite3.c, sqlite3.h)")
 set(TOLLMERE_LIBDEFLATE_SOURCE "" CACHE PATH "libdeflate's source release (1.15 or later)")
-foreach(dep SDL2 SDL2_IMAGE SDL2_MIXER SDL2_TTF LIBDEFLATE)
+set(TOLLMERE_LIBJPEG_SOURCE "" CACHE PATH "libjpeg-turbo's source release (2.1 or later)")
+foreach(dep SDL2 SDL2_IMAGE SDL2_MIXER SDL2_TTF LIBDEFLATE LIBJPEG)
   if(NOT EXISTS "${TOLLMERE_${dep}_SOURCE}/CMakeLists.txt")
     message(FATAL_ERROR "TOLLMERE_${dep}_SOURCE must name the unpacked sources (docs/android.md)")
   endif()
@@ -56,6 +57,26 @@ set(LIBDEFLATE_BUILD_SHARED_LIB OFF CACHE BOOL "" FORCE)
 set(LIBDEFLATE_BUILD_GZIP OFF CACHE BOOL "" FORCE)
 add_subdirectory(${TOLLMERE_LIBDEFLATE_SOURCE} libdeflate EXCLUDE_FROM_ALL)
 
+# libjpeg-turbo builds only as a project of its own: built and installed into the build tree
+# with the same toolchain, then linked.
+include(ExternalProject)
+set(jpeg_prefix ${PROJECT_BINARY_DIR}/libjpeg)
+ExternalProject_Add(
+  libjpeg_turbo
+  SOURCE_DIR ${TOLLMERE_LIBJPEG_SOURCE}
+  INSTALL_DIR ${jpeg_prefix}
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DANDROID_ABI=${ANDROID_ABI}
+             -DANDROID_PLATFORM=${ANDROID_PLATFORM} -DCMAKE_BUILD_TYPE=Release
+             -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR> -DCMAKE_INSTALL_LIBDIR=lib
+             -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DENABLE_SHARED=OFF -DENABLE_STATIC=ON
+             -DWITH_TURBOJPEG=OFF
+  BUILD_BYPRODUCTS ${jpeg_prefix}/lib/libjpeg.a)
+file(MAKE_DIRECTORY ${jpeg_prefix}/include)
+add_library(tollmere_jpeg INTERFACE)
+target_link_libraries(tollmere_jpeg INTERFACE ${jpeg_prefix}/lib/libjpeg.a)
+target_include_directories(tollmere_jpeg INTERFACE ${jpeg_prefix}/include)
+add_dependencies(tollmere_jpeg libjpeg_turbo)
+
 add_library(tollmere_sqlite STATIC ${TOLLMERE_SQLITE_SOURCE}/sqlite3.c)
 target_include_directories(tollmere_sqlite PUBLIC ${TOLLMERE_SQLITE_SOURCE})
 # The store opens no extensions, and a phone's SQLite needs no shell-side features.
@@ -72,6 +93,7 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2::SDL2 SDL2_image::SDL2_imag
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
 add_library(PkgConfig::LIBDEFLATE INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::LIBDEFLATE INTERFACE libdeflate::libdeflate_static)
+add_library(PkgConfig::LIBJPEG ALIAS tollmere_jpeg)
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
 target_link_libraries(SQLite::SQLite3 INTERFACE tollmere_sqlite)
 # The platform builds on SDL_mixer's header and opens the library itself.

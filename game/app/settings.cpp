@@ -189,6 +189,7 @@ bool Settings::parse(std::string_view contents, const std::string& path, std::st
         if (error) *error = std::move(message);
         return false;
     };
+    if (contents.size() > kMaxFileBytes) return fail(path + ": larger than 64 KiB");
     // An editor's byte-order mark is not part of the first key.
     std::string_view rest = contents;
     if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);

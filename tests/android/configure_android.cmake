@@ -8,12 +8,13 @@ execute_process(
           -DTOLLMERE_SDL2_SOURCE=${fake}/SDL2 -DTOLLMERE_SDL2_IMAGE_SOURCE=${fake}/SDL2_image
           -DTOLLMERE_SDL2_MIXER_SOURCE=${fake}/SDL2_mixer -DTOLLMERE_SDL2_TTF_SOURCE=${fake}/SDL2_ttf
           -DTOLLMERE_SQLITE_SOURCE=${fake}/sqlite -DTOLLMERE_LIBDEFLATE_SOURCE=${fake}/libdeflate
+          -DTOLLMERE_LIBJPEG_SOURCE=${fake}/libjpeg-turbo
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the Android build does not configure:\n${out}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK} --target help OUTPUT_VARIABLE targets)
-foreach(wanted tollmere platform game tollmere_sqlite)
+foreach(wanted tollmere platform game tollmere_sqlite libjpeg_turbo)
   if(NOT targets MATCHES "\\.\\.\\. ${wanted}\n")
     message(FATAL_ERROR "the Android build has no target ${wanted}:\n${targets}")
   endif()
