@@ -8,6 +8,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/http.h"
@@ -61,8 +62,15 @@ void engineShutdown() {
     PictureDecodes::get().shutdown();
     AutoreleasePool::drain();
     NotificationCenter::get().clear();
+    // Waits for the picture checks in flight, whose failures belong to this run.
     TextureCache::get().removeAll();
+    TextureCache::get().setDecodesWhenDrawn(false);
     Label::forgetRenderedTexts();
+    // A later start in the same process (a test program, a host run again) begins with no
+    // failures of this one and its own search path.
+    Assets::get().clearFailures();
+    Assets::get().setStrict(false);
+    Assets::get().setSearchPaths({});
     Audio::get().close();
     Store::get().close();
 }

@@ -13,7 +13,8 @@ struct EngineOptions {
 
 // Initialises SDL's image and font libraries, audio and the HTTP client. Safe to call twice.
 bool engineInit(const EngineOptions& options);
-// Ends scenes, clears caches and observers, stops the HTTP worker, closes audio and the store.
+// Ends scenes, clears caches and observers, forgets the asset search path, strict mode and the
+// failures recorded, stops the HTTP worker, closes audio and the store.
 void engineShutdown();
 
 }  // namespace pf

@@ -91,7 +91,9 @@ TEST_F(ItemBoxMenuTest, OneTapSelectsTheSecondEnlargesWithTheDescriptionTheThird
     EXPECT_EQ(pf::Audio::get().lastEffect(), "se_button3.mp3");
     EXPECT_EQ(store().getString("selectItem", ""), "item4_7");
     EXPECT_TRUE(shown(scene()->getChildByTag(17)));
-    EXPECT_EQ(scene()->getChildByTag(18)->pictureName(), "item4_7.png");
+    pf::Node* selected = scene()->getChildByTag(18);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->pictureName(), "item4_7.png");
     EXPECT_FALSE(shown(boxChild(MenuGame2Layer::kEnlargedTag)));
     EXPECT_EQ(layer->state(), 2);
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/app/settings.h"
 #include "game/exploration/views_data.h"
 #include "game/state/init_user_service.h"
 #include "game/state/keys.h"
@@ -89,6 +90,7 @@ class SceneTest : public StateTest {
 
     void SetUp() override {
         StateTest::SetUp();
+        settings_ = Settings::current();
         pf::EngineOptions options;
         options.silentAudio = true;
         options.waitForHttp = waitForHttp_;
@@ -97,10 +99,13 @@ class SceneTest : public StateTest {
         listener_ = pf::addLogListener([this](std::string_view line) { keepLine(line); });
     }
 
+    // Each test ends the engine as a run of the game does, so the next one starts without its
+    // pictures, labels, observers, sounds, search path, tracing or settings.
     void TearDown() override {
-        pf::Director::get().reset();
-        pf::Audio::get().stopBackgroundMusic();
         pf::removeLogListener(listener_);
+        pf::engineShutdown();
+        pf::setTracing(false);
+        Settings::current() = settings_;
         StateTest::TearDown();
     }
 
@@ -155,6 +160,7 @@ class SceneTest : public StateTest {
 
   private:
     std::string assets_;
+    Settings settings_;
     bool waitForHttp_;
     int listener_ = 0;
 };
