@@ -154,24 +154,31 @@ TEST_F(JniHost, PageUrlArrivesIntact) {
     EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
 }
 
-// Checked JNI warns once the live local references of a frame pass what was planned for it
-// (the frame's capacity plus a small margin). Ten thousand calls in a frame of four must never
-// trip it; the second half shows the warning does come when references are kept.
+// Every call gives back each local reference it made, on every path: a game calls the bridge
+// from a native thread whose frame lasts as long as the game, so one kept reference a call
+// would add up to a table overflow. The count comes from the VM's own roots.
 TEST_F(JniHost, CallsReleaseTheirLocalReferences) {
     JNIEnv* env = jvm::env();
-    jvm::takeOutput();
-    ASSERT_EQ(env->PushLocalFrame(4), JNI_OK);
-    for (int i = 0; i < 10000; ++i) {
+    const int before = jvm::liveLocalRefs();
+    ASSERT_GE(before, 0);
+    for (int i = 0; i < 100; ++i) {
         ASSERT_EQ(androidVersionCheckJNIWith(env), 23);
+        ASSERT_EQ(jvm::liveLocalRefs(), before) << "androidVersionCheck, call " << i;
         originalAdJNIWith(env, "http://example.jp/ページ");
+        ASSERT_EQ(jvm::liveLocalRefs(), before) << "originalAd, call " << i;
     }
-    env->PopLocalFrame(nullptr);
-    EXPECT_EQ(jvm::takeOutput().find("JNI local refs"), std::string::npos);
+    originalAdJNIWith(env, nullptr);
+    EXPECT_EQ(jvm::liveLocalRefs(), before) << "originalAd without a URL";
 
+    // The count sees a reference that is kept, in a pushed frame too.
+    jclass kept = env->FindClass(kHost);
+    EXPECT_EQ(jvm::liveLocalRefs(), before + 1);
     ASSERT_EQ(env->PushLocalFrame(4), JNI_OK);
-    for (int i = 0; i < 100; ++i) env->FindClass(kHost);  // kept on purpose
+    for (int i = 0; i < 10; ++i) env->FindClass(kHost);
+    EXPECT_EQ(jvm::liveLocalRefs(), before + 11);
     env->PopLocalFrame(nullptr);
-    EXPECT_NE(jvm::takeOutput().find("JNI local refs"), std::string::npos);
+    env->DeleteLocalRef(kept);
+    EXPECT_EQ(jvm::liveLocalRefs(), before);
 }
 
 // The host opens only web pages, in the browser; anything else the system could be handed

@@ -25,14 +25,22 @@ class JniMissing : public ::testing::Test {
 
 TEST_F(JniMissing, CallsGiveZeroOrNothingAndLeaveNoException) {
     JNIEnv* env = jvm::env();
-    ASSERT_EQ(env->PushLocalFrame(4), JNI_OK);
+    const int before = jvm::liveLocalRefs();
+    ASSERT_GE(before, 0);
+    // A failed lookup gives back what it had too (the class, when only a method is missing).
     for (int i = 0; i < 1000; ++i) {
         ASSERT_EQ(androidVersionCheckJNIWith(env), 0);
         ASSERT_FALSE(env->ExceptionCheck());
+        if (i < 10) {
+            ASSERT_EQ(jvm::liveLocalRefs(), before) << "androidVersionCheck, call " << i;
+        }
         originalAdJNIWith(env, "http://example.jp/ヒント");
         ASSERT_FALSE(env->ExceptionCheck());
+        if (i < 10) {
+            ASSERT_EQ(jvm::liveLocalRefs(), before) << "originalAd, call " << i;
+        }
     }
-    env->PopLocalFrame(nullptr);
+    EXPECT_EQ(jvm::liveLocalRefs(), before);
     EXPECT_EQ(jvm::takeOutput().find("WARNING"), std::string::npos);
 
     // One log line per failed call, naming what was missing.

@@ -1,15 +1,18 @@
 // One JVM per test process, started with checked JNI on the class path the executable was built
-// for. Everything the VM prints goes through a hook into jvmOutput(), so tests can look for
-// -Xcheck:jni's warnings.
+// for. Everything the VM prints goes through a hook into takeOutput(). liveLocalRefs() counts the
+// test thread's local references from the VM's own roots, since what checked JNI prints about
+// them differs from one JDK build to the next (some print nothing at all).
 #pragma once
 
 #include <gtest/gtest.h>
 #include <jni.h>
+#include <jvmti.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace jvm {
 
@@ -38,6 +41,36 @@ inline JNIEnv*& env() {
     static JNIEnv* e = nullptr;
     return e;
 }
+inline jvmtiEnv*& ti() {
+    static jvmtiEnv* t = nullptr;
+    return t;
+}
+
+// The tag the test thread's Thread object carries, so its references are told from the VM's own.
+constexpr jlong kTestThreadTag = 0x70117;
+
+extern "C" inline jint JNICALL countTestThreadLocal(jvmtiHeapReferenceKind kind,
+                                                    const jvmtiHeapReferenceInfo* info, jlong,
+                                                    jlong, jlong, jlong*, jlong*, jint,
+                                                    void* count) {
+    if (kind == JVMTI_HEAP_REFERENCE_JNI_LOCAL && info &&
+        info->jni_local.thread_tag == kTestThreadTag) {
+        ++*static_cast<int*>(count);
+    }
+    return 0;  // roots only: what they point at need not be walked
+}
+
+// The live local references of the test thread, in every frame it has pushed: JVM TI's walk of
+// the heap reports each one as a JNI-local root. -1 when the walk fails.
+inline int liveLocalRefs() {
+    jvmtiHeapCallbacks callbacks{};
+    callbacks.heap_reference_callback = &countTestThreadLocal;
+    int count = 0;
+    if (ti()->FollowReferences(0, nullptr, nullptr, &callbacks, &count) != JVMTI_ERROR_NONE) {
+        return -1;
+    }
+    return count;
+}
 
 // What the VM has printed since the last call.
 inline std::string takeOutput() {
@@ -64,9 +97,24 @@ class Environment : public ::testing::Environment {
         void* e = nullptr;
         ASSERT_EQ(JNI_CreateJavaVM(&vm(), &e, &args), JNI_OK);
         env() = static_cast<JNIEnv*>(e);
+
+        // Tagging objects is what lets the heap walk name the thread behind a root.
+        void* t = nullptr;
+        ASSERT_EQ(vm()->GetEnv(&t, JVMTI_VERSION_1_2), JNI_OK);
+        ti() = static_cast<jvmtiEnv*>(t);
+        jvmtiCapabilities wanted{};
+        wanted.can_tag_objects = 1;
+        ASSERT_EQ(ti()->AddCapabilities(&wanted), JVMTI_ERROR_NONE);
+        jthread self = nullptr;
+        ASSERT_EQ(ti()->GetCurrentThread(&self), JVMTI_ERROR_NONE);
+        ASSERT_EQ(ti()->SetTag(self, kTestThreadTag), JVMTI_ERROR_NONE);
+        env()->DeleteLocalRef(self);
+        ASSERT_EQ(liveLocalRefs(), 0);
     }
     void TearDown() override {
+        if (ti()) ti()->DisposeEnvironment();
         if (vm()) vm()->DestroyJavaVM();
+        ti() = nullptr;
         vm() = nullptr;
         env() = nullptr;
     }
