@@ -150,7 +150,8 @@ class MixerBackend final : public AudioBackend {
         }
         if (mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             pf::log("audio: cannot open the device (%s); sound is off", Mix_GetError());
-            if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            // The subsystem stays up: stopping it waits out ALSA's device watcher (a tenth of a
+            // second, before the first frame), and a later open uses it as it is.
             return nullptr;
         }
         if ((mixer().Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
@@ -251,7 +252,26 @@ void Audio::open(bool silent) {
     lastEffect_.clear();
 }
 
+void Audio::openOnFirstUse(bool silent) {
+    if (backend_ && (silent ? silent_ : !silent_)) return;
+    close();
+    openSilent_ = silent;
+    effects_ = 0;
+    lastEffect_.clear();
+}
+
+AudioBackend& Audio::backend() {
+    if (openSilent_) {
+        const bool silent = *openSilent_;
+        openSilent_.reset();
+        open(silent);
+    }
+    if (!backend_) open(true);
+    return *backend_;
+}
+
 void Audio::close() {
+    openSilent_.reset();
     backend_.reset();
     silent_ = true;
     state_ = MusicState::Stopped;
@@ -260,12 +280,12 @@ void Audio::close() {
 
 void Audio::playBackgroundMusic(std::string_view file, bool loop) {
     pf::trace("audio playBackgroundMusic %.*s", int(file.size()), file.data());
-    if (!backend_) open(true);
-    backend_->stopMusic();
+    AudioBackend& b = backend();
+    b.stopMusic();
     music_ = file;
     state_ = MusicState::Playing;
     std::string path = resolve(file);
-    if (!path.empty() && !backend_->playMusic(path, loop)) reportUndecodable(file);
+    if (!path.empty() && !b.playMusic(path, loop)) reportUndecodable(file);
 }
 
 void Audio::stopBackgroundMusic() {
@@ -278,31 +298,31 @@ void Audio::stopBackgroundMusic() {
 void Audio::pauseBackgroundMusic() {
     pf::trace("audio pauseBackgroundMusic");
     if (state_ != MusicState::Playing) return;
-    backend_->pauseMusic();
+    backend().pauseMusic();
     state_ = MusicState::Paused;
 }
 
 void Audio::resumeBackgroundMusic() {
     pf::trace("audio resumeBackgroundMusic");
     if (state_ != MusicState::Paused) return;
-    backend_->resumeMusic();
+    backend().resumeMusic();
     state_ = MusicState::Playing;
 }
 
 void Audio::preloadEffect(std::string_view file) {
     pf::trace("audio preloadEffect %.*s", int(file.size()), file.data());
-    if (!backend_) open(true);
+    AudioBackend& b = backend();
     std::string path = resolve(file);
-    if (!path.empty() && !backend_->preloadEffect(path)) reportUndecodable(file);
+    if (!path.empty() && !b.preloadEffect(path)) reportUndecodable(file);
 }
 
 void Audio::playEffect(std::string_view file) {
     pf::trace("audio playEffect %.*s", int(file.size()), file.data());
-    if (!backend_) open(true);
+    AudioBackend& b = backend();
     lastEffect_ = file;
     ++effects_;
     std::string path = resolve(file);
-    if (!path.empty() && !backend_->playEffect(path)) reportUndecodable(file);
+    if (!path.empty() && !b.playEffect(path)) reportUndecodable(file);
 }
 
 void Audio::stopAllEffects() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,17 @@ class Audio {
   public:
     static Audio& get();
     // Opens the SDL_mixer device; on failure (or when silent is asked) uses the silent backend.
+    // Main thread; a device that cannot be opened is logged, never an error.
     void open(bool silent);
+    // The same, done by the first call that plays or preloads a sound (or asks isSilent): a
+    // device takes a hundredth of a second or more to open, which the first frame need not wait
+    // for. Main thread.
+    void openOnFirstUse(bool silent);
     void close();
-    bool isSilent() const { return silent_; }
+    bool isSilent() {
+        backend();
+        return silent_;
+    }
 
     enum class MusicState { Stopped, Playing, Paused };
     void playBackgroundMusic(std::string_view file, bool loop = true);
@@ -46,7 +55,11 @@ class Audio {
     unsigned long effectCount() const { return effects_; }
 
   private:
+    // The backend, opened now if it was left for the first use.
+    AudioBackend& backend();
+
     std::unique_ptr<AudioBackend> backend_;
+    std::optional<bool> openSilent_;  // set while the opening waits for the first use
     bool silent_ = true;
     MusicState state_ = MusicState::Stopped;
     std::string music_;

@@ -50,7 +50,7 @@ bool engineInit(const EngineOptions& options) {
         }
         started = true;
     }
-    Audio::get().open(options.silentAudio);
+    Audio::get().openOnFirstUse(options.silentAudio);
     HttpClient::get().setWaitForResponses(options.waitForHttp);
     PictureDecodes::get().setWaitForResults(options.waitForHttp);
     return true;

@@ -11,7 +11,8 @@ struct EngineOptions {
     bool waitForHttp = false;
 };
 
-// Initialises SDL's image and font libraries, audio and the HTTP client. Safe to call twice.
+// Initialises SDL's image and font libraries and the HTTP client, and has audio open at its
+// first use. Safe to call twice.
 bool engineInit(const EngineOptions& options);
 // Ends scenes, clears caches and observers, forgets the asset search path, strict mode and the
 // failures recorded, stops the HTTP worker, closes audio and the store.
