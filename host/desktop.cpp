@@ -19,6 +19,7 @@
 #include "host/presenter.h"
 #include "host/record.h"
 #include "host/script.h"
+#include "host/window_manager.h"
 #include "platform/assets.h"
 #include "platform/director.h"
 #include "platform/event_loop.h"
@@ -86,31 +87,78 @@ void setIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
-// The largest window of the design's shape whose frame fits the display's usable area.
-struct Placement {
-    int x, y, w, h;
-};
-// Without a window (or before the window manager framed it) the frame is a guess: a title bar.
-Placement fitToDisplay(SDL_Window* window) {
-    int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
-    SDL_Rect usable{0, 0, kDesignWidth * 2, kDesignHeight * 2};
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
-        SDL_GetDisplayBounds(display, &usable);
-    }
+// Where the window goes: its drawing area, and the frame a window manager puts around it.
+struct Borders {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (!window || SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 ||
-        top == 0) {
-        top = 32;
-        left = right = bottom = 0;
-    }
-    const int roomW = std::max(kMinWidth, usable.w - left - right);
-    const int roomH = std::max(kMinHeight, usable.h - top - bottom);
+};
+struct Placement {
+    int x, y, w, h;  // the drawing area, in screen coordinates
+};
+// Before a window manager has framed the window its frame is a guess: a title bar.
+constexpr Borders kGuessedBorders{32, 0, 0, 0};
+
+SDL_Rect usableArea(SDL_Window* window) {
+    const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_Rect usable{0, 0, kDesignWidth * 2, kDesignHeight * 2};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+    return usable;
+}
+
+// The largest window of the design's shape whose frame fits the display's usable area, centred.
+Placement fitToDisplay(SDL_Window* window, const Borders& b) {
+    const SDL_Rect usable = usableArea(window);
+    const int roomW = std::max(kMinWidth, usable.w - b.left - b.right);
+    const int roomH = std::max(kMinHeight, usable.h - b.top - b.bottom);
     const float scale =
         std::min(float(roomW) / float(kDesignWidth), float(roomH) / float(kDesignHeight));
     const int w = std::max(kMinWidth, int(float(kDesignWidth) * scale));
     const int h = std::max(kMinHeight, int(float(kDesignHeight) * scale));
-    const Placement p{usable.x + left + (roomW - w) / 2, usable.y + top + (roomH - h) / 2, w, h};
-    return p;
+    return {usable.x + b.left + (roomW - w) / 2, usable.y + b.top + (roomH - h) / 2, w, h};
+}
+
+// The window, hidden, made for the renderer it will get (without the renderer's flags when they
+// cannot be had: no OpenGL, and the renderer draws in software). A window manager takes the
+// place a window is made at as its frame's, so it is made where the guessed frame goes; with
+// no window manager it is moved to fill the usable area before it is shown, which costs
+// nothing then.
+SDL_Window* makeWindow() {
+    const Placement p = fitToDisplay(nullptr, kGuessedBorders);
+    const int x = p.x - kGuessedBorders.left, y = p.y - kGuessedBorders.top;
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* window = nullptr;
+    if (const Uint32 extra = pf::Renderer::windowFlags()) {
+        window = SDL_CreateWindow("Tollmere", x, y, p.w, p.h, flags | extra);
+        if (!window) pf::log("window: none with flags %#x (%s)", unsigned(extra), SDL_GetError());
+    }
+    if (!window) window = SDL_CreateWindow("Tollmere", x, y, p.w, p.h, flags);
+    if (window && windowManagerOf(window) == WindowManager::Absent) {
+        const Placement bare = fitToDisplay(window, Borders{});
+        SDL_SetWindowSize(window, bare.w, bare.h);
+        SDL_SetWindowPosition(window, bare.x, bare.y);
+    }
+    return window;
+}
+
+// Once a window manager has framed the shown window (it has by the time the platform is up),
+// its borders are known. The window is fitted again only when its real frame does not fit the
+// usable area: each change waits for the window manager's answer, and the first frame with it.
+void fitToFrame(SDL_Window* window) {
+    SDL_PumpEvents();
+    Borders b;
+    if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0 || b.top <= 0) {
+        return;
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    const SDL_Rect usable = usableArea(window);
+    if (x - b.left >= usable.x && y - b.top >= usable.y && x + w + b.right <= usable.x + usable.w &&
+        y + h + b.bottom <= usable.y + usable.h) {
+        return;
+    }
+    const Placement place = fitToDisplay(window, b);
+    SDL_SetWindowSize(window, place.w, place.h);
+    SDL_SetWindowPosition(window, place.x, place.y);
 }
 
 // The display's refresh period, in seconds (60 Hz when it does not say).
@@ -347,10 +395,10 @@ int runDesktop(const Options& options, const AppFactory& makeApp, HostClock& clo
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return kFailed;
     }
-    const Placement guess = fitToDisplay(nullptr);
-    std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow("Tollmere", guess.x, guess.y, guess.w, guess.h,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    // One window from the start: made hidden, for the renderer it gets (SDL would otherwise
+    // make it again), and shown before the platform starts, so that a window manager frames it
+    // meanwhile and it is fitted to its frame before the game's first scene.
+    std::unique_ptr<SDL_Window, WindowDeleter> window(makeWindow());
     if (!window) {
         std::fprintf(stderr,
                      "tollmere: cannot open a window (%s). To play without a window, run with "
@@ -360,32 +408,16 @@ int runDesktop(const Options& options, const AppFactory& makeApp, HostClock& clo
     }
     SDL_SetWindowMinimumSize(window.get(), kMinWidth, kMinHeight);
     setIcon(window.get());
-    // Once framed, the real borders are known: fit again, and again if the window manager
-    // moved it back while settling (half a second at most).
-    for (int i = 0; i < 25; ++i) {
-        SDL_PumpEvents();
-        int top = 0;
-        if (SDL_GetWindowBordersSize(window.get(), &top, nullptr, nullptr, nullptr) == 0 &&
-            top > 0) {
-            const Placement place = fitToDisplay(window.get());
-            int x = 0, y = 0, w = 0, h = 0;
-            SDL_GetWindowPosition(window.get(), &x, &y);
-            SDL_GetWindowSize(window.get(), &w, &h);
-            if (x == place.x && y == place.y && w == place.w && h == place.h) break;
-            SDL_SetWindowSize(window.get(), place.w, place.h);
-            SDL_SetWindowPosition(window.get(), place.x, place.y);
-        }
-        clock.sleep(0.02);
+    std::unique_ptr<pf::Renderer> renderer(pf::Renderer::createForWindow(window.get()));
+    if (!renderer) {
+        std::fprintf(stderr, "tollmere: cannot draw into the window (%s)\n", SDL_GetError());
+        return kFailed;
     }
+    SDL_ShowWindow(window.get());
     int result = kOk;
     {
         PlatformSession session(options, PlatformSession::Kind::Window);
         if (!session.ok()) return kFailed;
-        std::unique_ptr<pf::Renderer> renderer(pf::Renderer::createForWindow(window.get()));
-        if (!renderer) {
-            std::fprintf(stderr, "tollmere: cannot draw into the window (%s)\n", SDL_GetError());
-            return kFailed;
-        }
         if (recorder) {
             std::string error;
             if (!recorder->saveStore(&error)) {
@@ -393,6 +425,7 @@ int runDesktop(const Options& options, const AppFactory& makeApp, HostClock& clo
                 return kFailed;
             }
         }
+        fitToFrame(window.get());
         renderer->setRetained(true);
         std::unique_ptr<pf::Application> app = makeApp(options);
         if (!app) return kFailed;

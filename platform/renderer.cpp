@@ -69,6 +69,25 @@ Renderer* Renderer::createForWindow(SDL_Window* window) {
     return r;
 }
 
+std::uint32_t Renderer::windowFlags() {
+    // The driver createForWindow ends up with: the one asked for, else SDL's first accelerated.
+    std::string driver;
+    if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER); hint && *hint) {
+        driver = hint;
+    } else {
+        SDL_RendererInfo info;
+        for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED)) {
+                driver = info.name;
+                break;
+            }
+        }
+    }
+    if (driver.starts_with("opengl")) return SDL_WINDOW_OPENGL;  // opengl, opengles2, opengles
+    if (driver == "metal") return SDL_WINDOW_METAL;
+    return 0;
+}
+
 Renderer* Renderer::createOffscreen(int width, int height) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);

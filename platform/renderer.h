@@ -18,8 +18,14 @@ class Texture;
 
 class Renderer {
   public:
-    // Draws to a window; its output size is read at every frame start.
+    // Draws to a window; its output size is read at every frame start. Accelerated when SDL can,
+    // else in software; null (with a log line) when neither works. Main thread.
     static Renderer* createForWindow(SDL_Window* window);
+    // The SDL window flags (SDL_WINDOW_OPENGL, …) a window needs for createForWindow to draw
+    // into it as made: SDL otherwise destroys the window and makes it again, which on screen is
+    // a second window. 0 when the renderer SDL would choose needs none. Main thread, once SDL's
+    // video is up; it never fails.
+    static std::uint32_t windowFlags();
     // Draws to an offscreen surface of the design size (headless shots, tests).
     static Renderer* createOffscreen(int width, int height);
     ~Renderer();
