@@ -36,6 +36,9 @@ std::string usage(const char* program);
 // Empty when neither XDG_DATA_HOME nor HOME names an absolute directory.
 std::string defaultSavePath();
 std::string defaultAssetsDir();
+// How to make the game's own asset pack, for a message: the build folder's command when this
+// program runs from a build tree, else what to run in one.
+std::string makePackAdvice();
 
 // Runs before the platform starts (settings, content); false (after printing why) stops the
 // start with nothing touched. With --check-content the host exits after it: 0 when it passed.

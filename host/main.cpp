@@ -7,6 +7,7 @@
 #include "game/app/settings.h"
 #include "game/content/content.h"
 #include "host/host.h"
+#include "platform/assets.h"
 #include "platform/page_opener.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +30,14 @@ int main(int argc, char** argv) {
         for (const content::Fault& f : faults) {
             std::fprintf(stderr, "tollmere: bad content: %s\n", f.text().c_str());
         }
-        return faults.empty();
+        if (!faults.empty()) return false;
+        // A pack that is not there, or only part of it, would be a black or broken game.
+        const std::string problem = pf::packFolderProblem(options.assets);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "tollmere: %s; %s\n", problem.c_str(),
+                         host::makePackAdvice().c_str());
+        }
+        return problem.empty();
     };
     auto makeApp = [](const host::Options& options) -> std::unique_ptr<pf::Application> {
         // Headless runs never start a browser; the log line and the trace tell what was asked.

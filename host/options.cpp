@@ -61,6 +61,19 @@ std::string defaultAssetsDir() {
     return installed.string();
 }
 
+std::string makePackAdvice() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path build =
+        (program.parent_path() / TOLLMERE_BUILD_ASSETS).lexically_normal().parent_path();
+    if (!ec && fs::is_regular_file(build / "CMakeCache.txt", ec)) {
+        return "make the pack with: cmake --build " + build.string() + " --target assets";
+    }
+    return "make the pack in the game's build folder with: cmake --build BUILD --target assets, "
+           "then cmake --install BUILD";
+}
+
 bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* help) {
     *help = false;
     for (int i = 1; i < argc; ++i) {

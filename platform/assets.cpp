@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/log.h"
 #include "platform/picture_check.h"
@@ -72,6 +74,42 @@ std::string Assets::fullPath(std::string_view name) const {
     // Asset names come from tables and downloads; never let one climb out of the pack.
     if (!source_ || !isSafeAssetName(name)) return {};
     return source_->location(std::string(name));
+}
+
+std::string packFolderProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root(dir);
+    if (!fs::is_directory(root, ec)) return "the asset folder " + dir + " is missing";
+    std::ifstream list(root / kPackList);
+    if (!list) {
+        // Files of the generator's own (".assetgen-…") do not make a pack.
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (it->path().filename().string().starts_with(".")) {
+                if (it->is_directory(ec)) it.disable_recursion_pending();
+                continue;
+            }
+            if (it->is_regular_file(ec)) return {};
+        }
+        return "the asset folder " + dir + " is empty";
+    }
+    int listed = 0, missing = 0;
+    std::string first;
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream words(line);
+        std::string kind, name;
+        if (!(words >> kind >> name) || kind.starts_with("#")) continue;
+        ++listed;
+        if (fs::is_regular_file(root / name, ec)) continue;
+        if (missing++ == 0) first = name;
+    }
+    if (listed == 0)
+        return "the asset folder " + dir + " is empty (its " + kPackList + " lists nothing)";
+    if (missing == 0) return {};
+    return "the asset folder " + dir + " is incomplete (" + std::to_string(missing) + " of the " +
+           std::to_string(listed) + " files its " + kPackList + " lists are missing, " + first +
+           " first)";
 }
 
 void Assets::reportFailure(std::string_view name, std::string_view why) {

@@ -53,6 +53,16 @@ class StreamAssets : public AssetSource {
 // ".." names are refused.
 bool isSafeAssetName(std::string_view name);
 
+// The list a pack may hold of every file in it, a line each ("picture NAME WxH", "sound NAME",
+// "music NAME", "font NAME"; '#' starts a comment). The generator writes it before it draws
+// the files, so a pack whose drawing stopped part way lacks some of what it lists.
+inline constexpr const char kPackList[] = "pack-manifest.txt";
+
+// Why a pack folder cannot be played from, naming it, or empty when it can: it is missing, holds
+// no file, or lists its files in kPackList and lacks some. A pack without the list is taken as
+// it is (a missing file is then one asset that fails when loaded). Any thread; never throws.
+std::string packFolderProblem(const std::string& dir);
+
 class Assets {
   public:
     static Assets& get();

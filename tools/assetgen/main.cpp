@@ -3,13 +3,16 @@
 //            [--threads N] [--no-tables] [--content DIR] [--style map|illustrated]
 //            [--list FILE]
 // --list writes what a pack must hold, a line a file: "picture NAME WxH", "sound NAME",
-// "music NAME", "font NAME", so another art pack can be made to match.
+// "music NAME", "font NAME", so another art pack can be made to match. The pack holds the same
+// list as pack-manifest.txt, written before any file is drawn, so a pack whose drawing stopped
+// part way is seen to lack files (the game refuses to start on it).
 // The views and the rules it draws are the game's content tables: the built-in copy, or the
 // files of --content DIR, so a pack for edited tables matches what the game plays.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "game/content/content.h"
+#include "platform/assets.h"
 #include "tools/assetgen/assetgen.h"
 
 namespace {
@@ -129,9 +133,13 @@ int run(int argc, char** argv) {
 
     const auto pack = assetgen::assemblePack(
         std::move(manifest), tables ? assetgen::touchRuleCaptions() : assetgen::Captions{}, tables);
-    if (!listPath.empty() && !writeList(pack, listPath)) {
-        std::fprintf(stderr, "assetgen: cannot write %s\n", listPath.c_str());
-        return 1;
+    std::error_code ec;
+    std::filesystem::create_directories(opts.outDir, ec);
+    for (const std::string& path : {listPath, opts.outDir + "/" + pf::kPackList}) {
+        if (!path.empty() && !writeList(pack, path)) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     const assetgen::Report r = assetgen::generate(pack, opts);
     for (const std::string& e : r.errors) std::fprintf(stderr, "assetgen: %s\n", e.c_str());
