@@ -17,9 +17,9 @@ int main() {
     const int top = 32;
     const float scale = std::min(float(usable.w) / 854.0f, float(usable.h - top) / 480.0f);
     const int w = int(854 * scale), h = int(480 * scale);
-    SDL_Window* window =
-        SDL_CreateWindow("bare", usable.x + (usable.w - w) / 2, usable.y + top + (usable.h - top - h) / 2,
-                         w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("bare", usable.x + (usable.w - w) / 2,
+                                          usable.y + top + (usable.h - top - h) / 2, w, h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;

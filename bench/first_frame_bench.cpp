@@ -121,8 +121,9 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(data);
     const double b = median(bareMs), g = median(gameMs);
-    std::printf("first frame over %d paired runs (median): bare SDL %.1f ms, game %.1f ms, "
-                "ratio %.2f (goal <= 1.1)\n",
-                runs, b, g, g / b);
+    std::printf(
+        "first frame over %d paired runs (median): bare SDL %.1f ms, game %.1f ms, "
+        "ratio %.2f (goal <= 1.1)\n",
+        runs, b, g, g / b);
     return 0;
 }
