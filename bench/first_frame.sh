@@ -14,9 +14,18 @@ for tool in Xvfb xprop; do
 done
 
 pids=()
+# Some window managers (fluxbox) hold SIGTERM back: they get two seconds, then SIGKILL.
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 20); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  for p in "${pids[@]}"; do stop "$p"; done
 }
 trap cleanup EXIT
 
@@ -47,7 +56,6 @@ for wm in "$@"; do
     sleep 0.1
   done
   run "$wm"
-  kill "$wm_pid"
-  wait "$wm_pid" 2>/dev/null || true
+  stop "$wm_pid"
   xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
 done
