@@ -288,18 +288,22 @@ Texture* Label::renderText(std::string_view text, std::string_view font, float s
     TTF_Font* ttf = openFont(file, pixels, shownName);
     if (!ttf) return finish(Texture::createWithSurface(nullptr, std::string()));
 
+    // The texture can draw its text again, so it gives up its pixels like a picture from the
+    // pack: once uploaded, and when the budget needs the room.
+    auto draw = [file, pixels, name = std::string(shownName), text = std::string(text)] {
+        TTF_Font* f = openFont(file, pixels, name);
+        return f ? drawLines(f, splitLines(text)) : nullptr;
+    };
     Texture* t = nullptr;
     if (TextureCache::get().decodesWhenDrawn()) {
         // Hosts that draw only when asked measure now and draw the glyphs if a frame shows them.
         const Size measured = measureLines(ttf, splitLines(text));
-        t = Texture::createDrawnLater(
-            int(measured.width), int(measured.height), std::string(),
-            [file, pixels, name = std::string(shownName), text = std::string(text)] {
-                TTF_Font* f = openFont(file, pixels, name);
-                return f ? drawLines(f, splitLines(text)) : nullptr;
-            });
+        t = Texture::createDrawn(int(measured.width), int(measured.height), std::string(),
+                                 std::move(draw));
+    } else if (SDL_Surface* drawn = drawLines(ttf, splitLines(text))) {
+        t = Texture::createDrawn(drawn->w, drawn->h, std::string(), std::move(draw), drawn);
     } else {
-        t = Texture::createWithSurface(drawLines(ttf, splitLines(text)), std::string());
+        t = Texture::createWithSurface(nullptr, std::string());
     }
     finish(t);
     if (!t->empty()) fonts().texts.add({std::string(font), pixels, std::string(text)}, t);

@@ -16,7 +16,7 @@ namespace pf {
 namespace {
 Texture* liveTextures = nullptr;  // head of the list of every texture alive
 std::uint64_t nextSerial = 1;
-std::size_t fileBytes = 0;  // decoded pixels and GPU copies of pictures read from files
+std::size_t fileBytes = 0;  // pixels and GPU copies of textures that can make them again
 std::size_t peakFileBytes = 0;
 
 // A picture file as RGBA pixels; null with SDL_image's reason in IMG_GetError.
@@ -67,47 +67,57 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, std::string name) {
     return t;
 }
 
-Texture* Texture::createDrawnLater(int width, int height, std::string name,
-                                   std::function<SDL_Surface*()> make) {
+Texture* Texture::createDrawn(int width, int height, std::string name,
+                              std::function<SDL_Surface*()> make, SDL_Surface* drawn) {
     auto* t = new Texture();
     t->name_ = std::move(name);
     t->width_ = std::max(0, width);
     t->height_ = std::max(0, height);
     t->make_ = std::move(make);
-    t->madeLater_ = true;
+    t->surface_ = drawn;
+    if (drawn && !t->fits(drawn)) {
+        SDL_FreeSurface(drawn);
+        t->surface_ = nullptr;
+        t->remakeFailed_ = true;
+    }
+    t->recount();
     t->autorelease();
     return t;
 }
 
+bool Texture::fits(SDL_Surface* s) const {
+    if (s->w == width_ && s->h == height_ && s->format->format == SDL_PIXELFORMAT_RGBA32) {
+        return true;
+    }
+    pf::log("picture %s: drawn at another size or format", name_.c_str());
+    return false;
+}
+
 SDL_Surface* Texture::pixels() {
-    if (surface_ || empty()) return surface_;
-    if (make_ || madeLater_) {
-        // Made once: a failure draws nothing, and is not retried on every frame.
-        if (!make_) return nullptr;
-        auto make = std::move(make_);
-        make_ = nullptr;
-        surface_ = make();
-        if (surface_ && (surface_->w != width_ || surface_->h != height_ ||
-                         surface_->format->format != SDL_PIXELFORMAT_RGBA32)) {
-            pf::log("picture %s: drawn at another size or format", name_.c_str());
+    if (surface_ || empty() || remakeFailed_) return surface_;
+    if (make_) {
+        // A failure is not retried on every frame.
+        surface_ = make_();
+        if (surface_ && !fits(surface_)) {
             SDL_FreeSurface(surface_);
             surface_ = nullptr;
         }
+        if (!surface_) remakeFailed_ = true;
+        recount();
         return surface_;
     }
-    if (rereadFailed_) return nullptr;
     std::string why;
     surface_ = sourceFile_.empty() ? nullptr : decodeFile(sourceFile_, &why);
     if (!surface_) {
         pf::log("picture %s: cannot decode it again: %s", name_.c_str(), why.c_str());
-        rereadFailed_ = true;
+        remakeFailed_ = true;
         return nullptr;
     }
     if (surface_->w != width_ || surface_->h != height_) {
         pf::log("picture %s: changed size on disk", name_.c_str());
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
-        rereadFailed_ = true;
+        remakeFailed_ = true;
     }
     recount();
     return surface_;
@@ -119,7 +129,7 @@ void Texture::setSourceFile(std::string path) {
 }
 
 void Texture::releasePixels() {
-    if (sourceFile_.empty()) return;
+    if (!canRemake()) return;
     dropGpu();
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
@@ -132,7 +142,7 @@ void Texture::markUsed() {
 
 void Texture::recount() {
     std::size_t now = 0;
-    if (!sourceFile_.empty()) {
+    if (canRemake()) {
         if (surface_) now += std::size_t(surface_->pitch) * std::size_t(surface_->h);
         if (gpu_) now += std::size_t(width_) * std::size_t(height_) * 4;
     }
@@ -155,7 +165,7 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer, bool dropPixels) {
     SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
     // Labels are drawn at half their pixel size; scaled pictures should not shimmer.
     SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
-    if (dropPixels && !sourceFile_.empty()) {
+    if (dropPixels && canRemake()) {
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }

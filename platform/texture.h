@@ -19,9 +19,10 @@ struct SDL_Renderer;
 namespace pf {
 
 // Pixels in memory (RGBA) plus the GPU copy for the renderer that last drew it. An empty texture
-// (failed load) has size 0 × 0 and draws nothing. A picture loaded from a file can give up its
-// pixels once a long-lived renderer holds them, and the cache releases both when it passes its
-// budget; the same texture decodes its file again when it is next drawn or asked for pixels.
+// (failed load) has size 0 × 0 and draws nothing. A texture that can make its pixels again (a
+// picture read from a file, a rendered text) gives them up once a long-lived renderer holds
+// them, and the cache releases both when it passes its budget; the same texture decodes its file
+// or draws its text again when it is next drawn or asked for pixels.
 class Texture : public Ref {
   public:
     Texture();
@@ -45,18 +46,22 @@ class Texture : public Ref {
     std::uint64_t serial() const { return serial_; }
     // The file the pixels can be decoded from again; empty for pictures made in memory.
     void setSourceFile(std::string path);
-    // Frees the decoded pixels and the GPU copy of a picture that can be read from its file
-    // again; nothing for pictures made in memory. Main thread only.
+    // Whether the pixels can be made again (from a file or a drawing), so they may be given up.
+    bool canRemake() const { return !sourceFile_.empty() || bool(make_); }
+    // Frees the pixels and the GPU copy of a texture that can make them again; nothing for
+    // pictures made in memory. Main thread only.
     void releasePixels();
-    // Bytes of decoded pixels and GPU copy held for a picture read from a file (0 otherwise).
+    // Bytes of pixels and GPU copy held for a texture that can make them again (0 otherwise).
     std::size_t residentBytes() const { return counted_; }
     // Drawn, or named by the game, in the current frame: the budget keeps it for now.
     void markUsed();
     std::uint64_t lastUse() const { return lastUse_; }
-    // A texture of a known size whose pixels are made when first asked for (pixels(), drawing)
-    // by `make`, which returns an RGBA surface of that size or null. Main thread only.
-    static Texture* createDrawnLater(int width, int height, std::string name,
-                                     std::function<SDL_Surface*()> make);
+    // A texture of a known size whose pixels `make` draws (an RGBA surface of that size, or
+    // null) when they are asked for (pixels(), drawing): first, when `drawn` (what make gives
+    // now, taken) is null, and again whenever they were given up. Counted in the budget like a
+    // picture read from a file. A drawing that fails draws nothing from then on. Main thread only.
+    static Texture* createDrawn(int width, int height, std::string name,
+                                std::function<SDL_Surface*()> make, SDL_Surface* drawn = nullptr);
     // Design points per texture pixel (labels render at a finer scale).
     float pointsPerPixel() const { return pointsPerPixel_; }
     void setPointsPerPixel(float p) { pointsPerPixel_ = p; }
@@ -67,8 +72,10 @@ class Texture : public Ref {
   private:
     friend class TextureCache;
     void dropGpu();
-    // Brings the count of file-backed bytes in line with what is held now.
+    // Brings the count of budgeted bytes in line with what is held now.
     void recount();
+    // A drawing of this texture's size and format; logs one that is not.
+    bool fits(SDL_Surface* s) const;
     // Every live texture is on one list, so a renderer can reach the copies made for it.
     Texture* prev_ = nullptr;
     Texture* next_ = nullptr;
@@ -78,9 +85,8 @@ class Texture : public Ref {
     std::uint64_t serial_ = 0;
     std::string name_;
     std::string sourceFile_;
-    std::function<SDL_Surface*()> make_;  // for textures drawn later, until it has run
-    bool madeLater_ = false;
-    bool rereadFailed_ = false;  // logged once; draws nothing from then on
+    std::function<SDL_Surface*()> make_;  // draws the pixels again
+    bool remakeFailed_ = false;           // logged once; draws nothing from then on
     std::size_t counted_ = 0;
     std::uint64_t lastUse_ = 0;
     int width_ = 0, height_ = 0;
@@ -98,15 +104,16 @@ class TextureCache {
     void removeUnusedTextures();
     void removeAll();
 
-    // Bytes of decoded pixels and GPU copies that pictures read from files may hold together.
-    // Past it, trim() releases the pixels of those not used in the last kKeptFrames frames, least
-    // recently used first; the textures stay (nodes keep them) and read their files again when
-    // drawn. Pictures in use are kept even over the budget.
+    // Bytes of pixels and GPU copies that textures able to make them again (pictures read from
+    // files, rendered texts) may hold together. Past it, endFrame() releases the pixels of those
+    // not used in the last kKeptFrames frames, least recently used first; the textures stay
+    // (nodes keep them) and make their pixels again when drawn. Those in use are kept even over
+    // the budget.
     static constexpr std::size_t kDefaultBudget = std::size_t(16) << 20;
     static constexpr std::uint64_t kKeptFrames = 2;
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     std::size_t budget() const { return budget_; }
-    // What those pictures hold now, and the most they held at once since the start.
+    // What those textures hold now, and the most they held at once since the start.
     static std::size_t residentBytes();
     static std::size_t peakResidentBytes();
     // Ends a frame: the use clock moves on and the pixels over the budget go. Main thread only

@@ -123,7 +123,8 @@ TEST_F(BlitTest, FullSizePictureIsNotStretched) {
     EXPECT_EQ(wrong, 0);
 }
 
-// A window's renderer lets file pictures drop their pixels; another renderer decodes them again.
+// A window's renderer lets file pictures and texts drop their pixels; another renderer decodes
+// or draws them again.
 TEST_F(BlitTest, DroppedPixelsAreDecodedAgainWhenNeeded) {
     picture("red.png", 40, 30, {255, 0, 0, 255});
     Sprite* s = Sprite::create("red.png");
@@ -139,12 +140,13 @@ TEST_F(BlitTest, DroppedPixelsAreDecodedAgainWhenNeeded) {
         EXPECT_EQ(s->getTexture()->surface(), nullptr);
         EXPECT_EQ(drawtest::pixel(keeper->surface(), 100, 380).r, 255);
     }
-    EXPECT_NE(label->getTexture()->surface(), nullptr);  // made in memory: nothing to decode
+    EXPECT_EQ(label->getTexture()->surface(), nullptr);
     EXPECT_EQ(s->getTexture()->width(), 40);
 
     render();  // a second renderer, keeping pixels
     EXPECT_EQ(at(100, 100).r, 255);
     EXPECT_NE(s->getTexture()->surface(), nullptr);
+    EXPECT_NE(label->getTexture()->surface(), nullptr);
     EXPECT_EQ(linesMentioning("red.png"), 0);
 }
 

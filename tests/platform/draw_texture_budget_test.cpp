@@ -148,17 +148,24 @@ TEST_F(BudgetTest, APictureGoneFromThePackLogsOnce) {
     EXPECT_EQ(sprites_[0]->getContentSize().width, float(kSide));
 }
 
-// Every picture can be dropped at once (a lost graphics device) and drawn again the same;
-// pictures made in memory keep their pixels, having no file to come back from.
+// Every picture and text can be dropped at once (a lost graphics device) and drawn again the
+// same; pictures made in memory keep their pixels, having nothing to come back from.
 TEST_F(BudgetTest, AllPixelsCanBeReleasedAndReadAgain) {
     makePictures();
     pf::Label* label = pf::Label::create("扉", "arial", 20);
     label->setPosition(500, 300);
     scene_->addChild(label);
+    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(made, nullptr, SDL_MapRGBA(made->format, 200, 40, 10, 255));
+    Sprite* inMemory = Sprite::createWithTexture(pf::Texture::createWithSurface(made, "made"));
+    inMemory->setPosition(100, 100);
+    scene_->addChild(inMemory);
     const std::vector<unsigned char> before = show(4);
+    EXPECT_GT(label->getTexture()->residentBytes(), 0u);  // texts count in the budget
     TextureCache::get().releaseAllPixels();
     EXPECT_EQ(TextureCache::residentBytes(), 0u);
-    EXPECT_NE(label->getTexture()->surface(), nullptr);
+    EXPECT_EQ(label->getTexture()->surface(), nullptr);
+    EXPECT_NE(inMemory->getTexture()->surface(), nullptr);
     const std::vector<unsigned char> after = show(4);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(std::memcmp(after.data(), before.data(), before.size()), 0);
