@@ -3,12 +3,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -70,47 +70,91 @@ struct TextCache {
     }
 };
 
-// A font file mapped read-only, or read whole where it cannot be mapped (an asset inside an
-// APK). FreeType reads a font in many small pieces; through SDL's file stream each piece is a
-// seek and a read, so every size of a font shares one copy instead.
+// A font file open for reading, shared by every size of the font: FreeType reads it in many
+// small pieces, each one read where it lies (no seek, no stream buffer to refill). Mapping the
+// file instead leaves every page a glyph was read from in memory, and the pages around it: over
+// a game most of a large Japanese font, several MB. A font that cannot be opened as a file (an
+// asset inside an APK) is read whole instead.
 constexpr std::size_t kMaxFontBytes = 64u << 20;
-struct MappedFile {
-    void* data = nullptr;
-    std::size_t size = 0;
-    std::vector<unsigned char> read;  // when not mapped
-    MappedFile() = default;
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile() {
-        if (data && read.empty()) munmap(data, size);
+struct FontFile {
+    int fd = -1;
+    Sint64 size = 0;
+    std::vector<unsigned char> read;  // when not opened as a file
+    FontFile() = default;
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile() {
+        if (fd >= 0) ::close(fd);
     }
-    // False (and nothing held) when the file can be neither mapped nor read.
-    bool map(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // False (and nothing held) when the file can be neither opened nor read.
+    bool open(const std::string& path) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             std::string why;
             if (!readStream(path, kMaxFontBytes, &read, &why) || read.empty()) return false;
-            data = read.data();
-            size = read.size();
+            size = Sint64(read.size());
             return true;
         }
         struct stat st {};
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            void* p = mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p != MAP_FAILED) {
-                data = p;
-                size = std::size_t(st.st_size);
-            }
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+            ::close(fd);
+            fd = -1;
+            return false;
         }
-        ::close(fd);
-        return data != nullptr;
+        size = Sint64(st.st_size);
+        return true;
     }
+
+    // A stream of its own over the file, for one open font; the font closes it.
+    SDL_RWops* stream() const {
+        if (fd < 0) return SDL_RWFromConstMem(read.data(), int(read.size()));
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) return nullptr;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = const_cast<FontFile*>(this);
+        rw->hidden.unknown.data2 = new Sint64(0);  // the position
+        rw->size = [](SDL_RWops* r) { return file(r).size; };
+        rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+            const Sint64 base = whence == RW_SEEK_SET   ? 0
+                                : whence == RW_SEEK_CUR ? at(r)
+                                                        : file(r).size;
+            if (base + offset < 0) return SDL_SetError("font: seek before the start");
+            return at(r) = base + offset;
+        };
+        rw->read = [](SDL_RWops* r, void* out, size_t size, size_t count) -> size_t {
+            if (size == 0 || count == 0) return 0;
+            std::size_t done = 0;
+            const std::size_t want = size * count;
+            while (done < want) {
+                const ssize_t n = ::pread(file(r).fd, static_cast<char*>(out) + done, want - done,
+                                          off_t(at(r)) + off_t(done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                done += std::size_t(n);
+            }
+            at(r) += Sint64(done);
+            return done / size;
+        };
+        rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+        rw->close = [](SDL_RWops* r) {
+            delete static_cast<Sint64*>(r->hidden.unknown.data2);
+            SDL_FreeRW(r);
+            return 0;
+        };
+        return rw;
+    }
+
+  private:
+    static const FontFile& file(SDL_RWops* r) {
+        return *static_cast<const FontFile*>(r->hidden.unknown.data1);
+    }
+    static Sint64& at(SDL_RWops* r) { return *static_cast<Sint64*>(r->hidden.unknown.data2); }
 };
 
 struct FontCache {
     std::map<std::string, std::string, std::less<>> resolved;
     // Declared before the fonts, which read from them until they are closed.
-    std::map<std::string, std::unique_ptr<MappedFile>, std::less<>> files;
+    std::map<std::string, std::unique_ptr<FontFile>, std::less<>> files;
     std::map<std::pair<std::string, int>, TTF_Font*> open;
     TextCache texts;
     ~FontCache() {
@@ -137,15 +181,16 @@ TTF_Font* openFont(const std::string& file, int pixels, std::string_view name) {
         return nullptr;
     }
     auto& files = fonts().files;
-    auto mapped = files.find(file);
-    if (mapped == files.end()) {
-        auto m = std::make_unique<MappedFile>();
-        if (!m->map(file)) m.reset();
-        mapped = files.emplace(file, std::move(m)).first;
+    auto opened = files.find(file);
+    if (opened == files.end()) {
+        auto f = std::make_unique<FontFile>();
+        if (!f->open(file)) f.reset();
+        opened = files.emplace(file, std::move(f)).first;
     }
     TTF_Font* font = nullptr;
-    if (const MappedFile* m = mapped->second.get()) {
-        font = TTF_OpenFontRW(SDL_RWFromConstMem(m->data, int(m->size)), 1, pixels);
+    SDL_RWops* stream = opened->second ? opened->second->stream() : nullptr;
+    if (stream) {
+        font = TTF_OpenFontRW(stream, 1, pixels);
     } else {
         font = TTF_OpenFont(file.c_str(), pixels);
     }
