@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -145,7 +146,15 @@ long inChild(const std::function<int()>& fn) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // --profile N: the starts before N as usual, start N in this process itself, so a profiler
+    // run on the benchmark (heaptrack, say) sees that one start.
+    int profiled = 0;
+    if (argc == 3 && std::string(argv[1]) == "--profile") profiled = std::atoi(argv[2]);
+    if (argc != 1 && (profiled < 1 || profiled > int(std::size(kStarts)))) {
+        std::fprintf(stderr, "usage: memory_bench [--profile 1-%zu]\n", std::size(kStarts));
+        return 2;
+    }
     const char* video = benchwindow::ensureVideo();
     std::printf("window on %s\n", video);
     const std::string list =
@@ -154,6 +163,15 @@ int main() {
     const fs::path dir = fs::temp_directory_path() / ("tollmere-mem-" + std::to_string(getpid()));
     std::error_code ec;
     fs::create_directories(dir, ec);
+    if (profiled > 0) {
+        for (int i = 0; i + 1 < profiled; ++i) {
+            if (inChild([&] { return game(kStarts[i], dir / "save.db", list); }) == 0) return 1;
+        }
+        const int rc = game(kStarts[profiled - 1], dir / "save.db", list);
+        fs::remove_all(dir, ec);
+        fs::remove(list, ec);
+        return rc;
+    }
     long played = 0;
     for (const char* start : kStarts) {
         const long peak = inChild([&] { return game(start, dir / "save.db", list); });
