@@ -95,6 +95,8 @@ bool Texture::fits(SDL_Surface* s) const {
 
 SDL_Surface* Texture::pixels() {
     if (surface_ || empty() || remakeFailed_) return surface_;
+    // Room first: the pixels of idle pictures go before these come.
+    TextureCache::get().trim(bytesOfPixels());
     if (make_) {
         // A failure is not retried on every frame.
         surface_ = make_();
@@ -144,7 +146,7 @@ void Texture::recount() {
     std::size_t now = 0;
     if (canRemake()) {
         if (surface_) now += std::size_t(surface_->pitch) * std::size_t(surface_->h);
-        if (gpu_) now += std::size_t(width_) * std::size_t(height_) * 4;
+        if (gpu_) now += bytesOfPixels();
     }
     fileBytes = fileBytes - counted_ + now;
     counted_ = now;
@@ -155,7 +157,9 @@ SDL_Texture* Texture::textureFor(SDL_Renderer* renderer, bool dropPixels) {
     if (empty() || !renderer) return nullptr;
     if (gpu_ && gpuOwner_ == renderer) return gpu_;
     dropGpu();
+    markUsed();  // drawn now: the room made below is never its own
     if (!pixels()) return nullptr;
+    if (canRemake()) TextureCache::get().trim(bytesOfPixels());
     gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
     if (!gpu_) {
         pf::log("picture %s: %s", name_.c_str(), SDL_GetError());
@@ -235,8 +239,11 @@ Texture* TextureCache::addImage(std::string_view file) {
     }
     // A failed name is cached empty too, so it is reported once.
     Texture* t = Texture::createWithSurface(surface, name);
-    if (surface) t->setSourceFile(path);
     t->markUsed();
+    if (surface) {
+        t->setSourceFile(path);
+        trim(0);
+    }
     t->retain();
     textures_.emplace(std::move(name), t);
     return t;
@@ -284,9 +291,17 @@ std::size_t TextureCache::peakResidentBytes() {
     return peakFileBytes;
 }
 
+void TextureCache::resetPeakResidentBytes() {
+    peakFileBytes = fileBytes;
+}
+
 void TextureCache::endFrame() {
     ++frame_;
-    if (fileBytes <= budget_) return;
+    trim(0);
+}
+
+void TextureCache::trim(std::size_t coming) {
+    if (fileBytes + coming <= budget_) return;
     // Pictures nodes still hold count too: a texture is kept, only its pixels go.
     std::vector<Texture*> idle;
     for (Texture* t = liveTextures; t; t = t->next_) {
@@ -295,7 +310,7 @@ void TextureCache::endFrame() {
     std::sort(idle.begin(), idle.end(),
               [](const Texture* a, const Texture* b) { return a->lastUse_ < b->lastUse_; });
     for (Texture* t : idle) {
-        if (fileBytes <= budget_) break;
+        if (fileBytes + coming <= budget_) break;
         t->releasePixels();
     }
 }

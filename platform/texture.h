@@ -74,6 +74,8 @@ class Texture : public Ref {
     void dropGpu();
     // Brings the count of budgeted bytes in line with what is held now.
     void recount();
+    // What its pixels take, in memory or on the GPU.
+    std::size_t bytesOfPixels() const { return std::size_t(width_) * std::size_t(height_) * 4; }
     // A drawing of this texture's size and format; logs one that is not.
     bool fits(SDL_Surface* s) const;
     // Every live texture is on one list, so a renderer can reach the copies made for it.
@@ -116,9 +118,14 @@ class TextureCache {
     // What those textures hold now, and the most they held at once since the start.
     static std::size_t residentBytes();
     static std::size_t peakResidentBytes();
+    static void resetPeakResidentBytes();
     // Ends a frame: the use clock moves on and the pixels over the budget go. Main thread only
     // (the director calls it after every frame).
     void endFrame();
+    // Releases idle pixels until `coming` more bytes fit in the budget, or none idle are left;
+    // run before pixels are decoded, drawn or uploaded, so the budget is not passed first and
+    // trimmed after. Main thread only.
+    void trim(std::size_t coming);
     std::uint64_t frame() const { return frame_; }
     // Drops every GPU copy and the decoded pixels of every picture that can be read again;
     // each comes back from the pack when next drawn (a lost graphics device, tests). Pictures

@@ -74,8 +74,9 @@ class BudgetTest : public DrawTest {
     std::vector<Sprite*> sprites_;
 };
 
-// Past the budget the least recently drawn pictures go, the one on screen never; one that comes
-// back is the same texture, the same size and the same pixels, read again without a complaint.
+// Past the budget the least recently drawn pictures go, the one on screen never, and they go
+// before a new one comes, so the budget is not passed even within a frame; one that comes back
+// is the same texture, the same size and the same pixels, read again without a complaint.
 TEST_F(BudgetTest, IdlePicturesGoPastTheBudgetAndComeBackTheSame) {
     makePictures();
     TextureCache::get().setBudget(2 * kPictureBytes + kPictureBytes / 2);  // room for two
@@ -84,9 +85,10 @@ TEST_F(BudgetTest, IdlePicturesGoPastTheBudgetAndComeBackTheSame) {
     const pf::Size size = sprites_[0]->getContentSize();
     EXPECT_EQ(texture->residentBytes(), kPictureBytes);  // its GPU copy alone
 
+    TextureCache::resetPeakResidentBytes();
     for (int i = 1; i < 5; ++i) {
         show(i);
-        EXPECT_LE(TextureCache::residentBytes(), TextureCache::get().budget());
+        EXPECT_LE(TextureCache::peakResidentBytes(), TextureCache::get().budget()) << i;
         EXPECT_EQ(sprites_[i]->getTexture()->residentBytes(), kPictureBytes) << i;
     }
     // The oldest went first; the two newest stay.
