@@ -43,6 +43,7 @@ PlatformSession::PlatformSession(const Options& options, Kind kind,
     pf::EngineOptions engine;
     engine.silentAudio = headless;  // a window and a phone play sound
     engine.waitForHttp = headless;
+    engine.dropsUploadedPixels = !headless;
     if (!pf::engineInit(engine)) return;
     if (!pf::Store::get().open(options.save)) {
         std::fprintf(stderr, "tollmere: %s\n", pf::Store::get().openError().c_str());

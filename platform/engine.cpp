@@ -32,8 +32,9 @@ bool engineInit(const EngineOptions& options) {
         // Decoded pictures are large blocks that come and go. glibc raises its mapping threshold
         // each time such a block is freed, so later ones land in the heap and leave holes it
         // never gives back (hundreds of MB over a play-through); a fixed threshold keeps every
-        // picture mapped on its own and returned whole when freed.
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        // picture mapped on its own and returned whole when freed. 64 KiB takes in the pixels
+        // of a line of text too (about 3 MB less at a window's peak).
+        mallopt(M_MMAP_THRESHOLD, (options.dropsUploadedPixels ? 64 : 128) * 1024);
 #endif
         if (SDL_Init(0) != 0) {
             pf::log("SDL_Init: %s", SDL_GetError());
