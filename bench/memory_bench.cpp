@@ -3,9 +3,10 @@
 // credits, every picture the game loads drawn on the window's renderer), against bare SDL programs
 // on the same kind of window: one drawing a single picture (what SDL and the driver cost by
 // themselves) and one holding every picture the game loaded in textures (what keeping them all
-// costs). Each runs in a child process of its own. Run it under xvfb-run for the real window;
-// without a display it uses SDL's offscreen driver. Prints the peaks, the ratios and the goal (<=
-// 150 MB).
+// costs). Each runs in a child process of its own, the bare ones in a window of the game's size.
+// Run it under xvfb-run for the real window; without a display it uses SDL's offscreen driver.
+// Prints the peaks, the ratios and the goal (<= 150 MB). `--profile N` plays start N in the
+// benchmark's own process instead, for a heap profiler.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/wait.h>
@@ -69,8 +70,10 @@ int game(const char* start, const fs::path& save, const std::string& list) {
         return 1;
     }
     benchwindow::ScriptClock clock(std::move(steps), /*real=*/false);
+    pf::Size window;
     clock.afterCommand = [&] {
         for (std::string& name : pf::TextureCache::get().names()) loaded.insert(name);
+        window = pf::View::main().getFrameSize();
     };
     if (benchwindow::runWindow(options, clock) != host::kOk) return 1;
     for (std::size_t i = 0; i < clock.failures().size() && i < 5; ++i) {
@@ -79,18 +82,21 @@ int game(const char* start, const fs::path& save, const std::string& list) {
     std::ofstream out(list, std::ios::app);
     for (const std::string& name : loaded) out << name << "\n";
     std::fprintf(stderr,
-                 "%-18s %3zu pictures loaded, pictures held at most %4.1f MiB, peak %.1f MiB\n",
-                 start, loaded.size(), double(pf::TextureCache::peakResidentBytes()) / (1 << 20),
+                 "%-18s window %.0fx%.0f, %3zu pictures loaded, pictures and texts held at most "
+                 "%4.1f MiB, peak %.1f MiB\n",
+                 start, window.width, window.height, loaded.size(),
+                 double(pf::TextureCache::peakResidentBytes()) / (1 << 20),
                  double(benchwindow::statusKiB("VmHWM")) / 1024);
-    std::printf("%ld\n", benchwindow::statusKiB("VmHWM"));
+    std::printf("%ld %.0f %.0f\n", benchwindow::statusKiB("VmHWM"), window.width, window.height);
     return clock.failures().empty() && clock.finished() ? 0 : 1;
 }
 
-// A bare SDL program with the same kind of window and renderer, drawing the pictures of `list`
-// (only the first one when `all` is false), keeping their textures as the old cache did.
-int bare(const std::string& list, bool all) {
+// A bare SDL program with the same kind of window and renderer, of the game's size, drawing the
+// pictures of `list` (only the first one when `all` is false), keeping their textures as the old
+// cache did.
+int bare(const std::string& list, bool all, int width, int height) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 1280, 720, 0);
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, width, height, 0);
     SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!sdl && window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) return 1;
@@ -120,8 +126,9 @@ int bare(const std::string& list, bool all) {
     return 0;
 }
 
-// Runs fn in a child process; its peak in KiB (what it printed), or 0 when it failed.
-long inChild(const std::function<int()>& fn) {
+// Runs fn in a child process; its peak in KiB (the first number it printed), or 0 when it
+// failed. What it printed is left in *printed.
+long inChild(const std::function<int()>& fn, std::string* printed = nullptr) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return 0;
     std::fflush(nullptr);
@@ -141,6 +148,7 @@ long inChild(const std::function<int()>& fn) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+    if (printed) *printed = text;
     return std::atol(text.c_str());
 }
 
@@ -173,8 +181,11 @@ int main(int argc, char** argv) {
         return rc;
     }
     long played = 0;
+    int width = 0, height = 0;  // the game's window
     for (const char* start : kStarts) {
-        const long peak = inChild([&] { return game(start, dir / "save.db", list); });
+        std::string printed;
+        const long peak = inChild([&] { return game(start, dir / "save.db", list); }, &printed);
+        std::sscanf(printed.c_str(), "%*s %d %d", &width, &height);
         if (peak == 0) {
             std::fprintf(stderr, "memory_bench: %s did not play through\n", start);
             played = 0;
@@ -183,16 +194,21 @@ int main(int argc, char** argv) {
         played = std::max(played, peak);
     }
     fs::remove_all(dir, ec);
-    const long floor = inChild([&] { return bare(list, false); });
-    const long all = inChild([&] { return bare(list, true); });
+    if (played == 0 || width <= 0 || height <= 0) {
+        std::fprintf(stderr, "memory_bench: a run failed\n");
+        return 1;
+    }
+    const long floor = inChild([&] { return bare(list, false, width, height); });
+    const long all = inChild([&] { return bare(list, true, width, height); });
     fs::remove(list, ec);
-    if (played == 0 || floor == 0) {
+    if (floor == 0) {
         std::fprintf(stderr, "memory_bench: a run failed\n");
         return 1;
     }
     const double mib = 1024;
-    std::printf("peak over the play-through: window %.1f MiB (goal <= %.0f: %s)\n",
-                double(played) / mib, kGoalMiB, double(played) / mib <= kGoalMiB ? "yes" : "NO");
+    std::printf("peak over the play-through: window of %dx%d %.1f MiB (goal <= %.0f: %s)\n", width,
+                height, double(played) / mib, kGoalMiB,
+                double(played) / mib <= kGoalMiB ? "yes" : "NO");
     std::printf("bare SDL drawing one picture %.1f MiB: ratio %.2f\n", double(floor) / mib,
                 double(played) / double(floor));
     if (all > 0) {
