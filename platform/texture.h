@@ -110,8 +110,9 @@ class TextureCache {
     // files, rendered texts) may hold together. Past it, endFrame() releases the pixels of those
     // not used in the last kKeptFrames frames, least recently used first; the textures stay
     // (nodes keep them) and make their pixels again when drawn. Those in use are kept even over
-    // the budget.
-    static constexpr std::size_t kDefaultBudget = std::size_t(16) << 20;
+    // the budget. The default holds what one view shows at most (about 9.5 MB) and a few idle
+    // pictures besides, so stepping back to a view seldom decodes it again.
+    static constexpr std::size_t kDefaultBudget = std::size_t(12) << 20;
     static constexpr std::uint64_t kKeptFrames = 2;
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     std::size_t budget() const { return budget_; }
