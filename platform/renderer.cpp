@@ -147,7 +147,15 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::endFrame() {
+    drawFrame();
+    present();
+}
+
+void Renderer::drawFrame() {
     if (retained_) presentRetained();
+}
+
+void Renderer::present() {
     if (window_) {
         SDL_RenderPresent(renderer_);
     } else {
@@ -525,7 +533,22 @@ bool Renderer::savePng(const std::string& path) {
 }
 
 bool Renderer::readPixels(std::vector<unsigned char>* rgba, int* width, int* height) {
-    if (!surface_) return false;
+    if (!surface_) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+            pf::log("renderer: cannot read the output: %s", SDL_GetError());
+            return false;
+        }
+        rgba->resize(std::size_t(w) * std::size_t(h) * 4);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba->data(), w * 4) !=
+            0) {
+            pf::log("renderer: cannot read the output: %s", SDL_GetError());
+            return false;
+        }
+        *width = w;
+        *height = h;
+        return true;
+    }
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
     const std::size_t row = std::size_t(surface_->w) * 4;

@@ -35,7 +35,11 @@ class Renderer {
     SDL_Renderer* sdl() const { return renderer_; }
     // Clears to black (the letterbox borders included) and sets up the design viewport.
     void beginFrame();
-    void endFrame();  // presents a window; nothing for offscreen
+    void endFrame();  // drawFrame(), then present()
+    // The two halves of endFrame, so a window's frame can be read back before it is shown: the
+    // recorded quads of a retained frame are drawn, then a window presents.
+    void drawFrame();
+    void present();
 
     // Draws src (texture pixels, origin top left) of the texture as the local rectangle
     // (0, 0)–(size) mapped to design points by world.
@@ -51,7 +55,9 @@ class Renderer {
 
     // Offscreen only: the pixels so far, written as a PNG. False with a log line on failure.
     bool savePng(const std::string& path);
-    // Offscreen only: what was drawn, as rows of width × 4 bytes (R, G, B, A); false otherwise.
+    // What was drawn, as rows of width × 4 bytes (R, G, B, A), the whole output. A window's is
+    // read from its back buffer, so only between drawFrame() and present(). False with a log
+    // line when it cannot be read.
     bool readPixels(std::vector<unsigned char>* rgba, int* width, int* height);
     // Offscreen only: the surface drawn into.
     SDL_Surface* surface() const { return surface_; }
