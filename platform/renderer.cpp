@@ -163,6 +163,17 @@ void Renderer::present() {
     }
 }
 
+namespace {
+// A point on a row's centre, as the rasteriser sees it (it keeps at least 1/256 pixel), goes
+// 1/16 pixel down. An edge there covers the row or not by the rasteriser's rule for ties, and
+// OpenGL turns that rule over when it draws into a texture, whose rows it keeps bottom up: the
+// composed part of a frame would gain or lose that row against a full drawing.
+float offRowCentre(float y) {
+    const float row = std::floor(y);
+    return std::fabs(y - row - 0.5f) < 1.0f / 128 ? row + 0.5f + 1.0f / 16 : y;
+}
+}  // namespace
+
 void Renderer::toPixels(const Affine& m, Size size, float* xy) const {
     const float local[8] = {0, 0, size.width, 0, size.width, size.height, 0, size.height};
     const float s = scale_, ox = viewport_.origin.x, oy = viewport_.origin.y + designHeight_ * s;
@@ -170,6 +181,8 @@ void Renderer::toPixels(const Affine& m, Size size, float* xy) const {
         Vec2 p = m.apply(Vec2(local[i], local[i + 1]));
         xy[i] = ox + p.x * s;
         xy[i + 1] = oy - p.y * s;
+        // Software renderers draw into their targets the right way up.
+        if (window_) xy[i + 1] = offRowCentre(xy[i + 1]);
     }
 }
 
