@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -36,6 +37,8 @@ struct Mixer {
     TOLLMERE_MIX(FreeChunk);
     TOLLMERE_MIX(PlayChannelTimed);
     TOLLMERE_MIX(HaltChannel);
+    TOLLMERE_MIX(Playing);
+    TOLLMERE_MIX(GetChunk);
 #undef TOLLMERE_MIX
 
     bool ok() const {
@@ -122,6 +125,7 @@ class SilentBackend final : public AudioBackend {
     bool preloadEffect(const std::string& path) override { return check(path); }
     bool playEffect(const std::string& path) override { return check(path); }
     void stopAllEffects() override {}
+    std::size_t decodedEffectBytes() const override { return 0; }
 
   private:
     bool check(const std::string& path) {
@@ -157,14 +161,14 @@ class MixerBackend final : public AudioBackend {
         if ((mixer().Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
             pf::log("audio: no MP3 decoder (%s)", Mix_GetError());
         }
-        mixer().AllocateChannels(16);
+        mixer().AllocateChannels(kChannels);
         return std::unique_ptr<MixerBackend>(new MixerBackend(ownsSubsystem));
     }
 
     ~MixerBackend() override {
         mixer().HaltChannel(-1);
         stopMusic();
-        for (auto& [path, chunk] : effects_) mixer().FreeChunk(chunk);
+        for (auto& [path, effect] : effects_) mixer().FreeChunk(effect.chunk);
         effects_.clear();
         mixer().CloseAudio();
         mixer().Quit();
@@ -206,21 +210,61 @@ class MixerBackend final : public AudioBackend {
     }
 
     void stopAllEffects() override { mixer().HaltChannel(-1); }
+    std::size_t decodedEffectBytes() const override { return effectBytes_; }
 
   private:
+    static constexpr int kChannels = 16;
+    struct Effect {
+        Mix_Chunk* chunk;
+        std::uint64_t lastPlayed;
+    };
+
     explicit MixerBackend(bool ownsSubsystem) : ownsSubsystem_(ownsSubsystem) {}
 
     Mix_Chunk* chunk(const std::string& path) {
         auto it = effects_.find(path);
-        if (it != effects_.end()) return it->second;
+        if (it != effects_.end()) {
+            it->second.lastPlayed = ++plays_;
+            return it->second.chunk;
+        }
         Mix_Chunk* c = mixer().LoadWAV(path.c_str());
-        if (c) effects_.emplace(path, c);
+        if (!c) return nullptr;
+        effects_.emplace(path, Effect{c, ++plays_});
+        effectBytes_ += c->alen;
+        keepWithinLimit(c);
         return c;
+    }
+
+    // Past Audio::kKeptEffectBytes the effects played least lately are freed, never `keep` nor one
+    // still playing, and decoded again when next played.
+    void keepWithinLimit(const Mix_Chunk* keep) {
+        while (effectBytes_ > Audio::kKeptEffectBytes) {
+            auto oldest = effects_.end();
+            for (auto it = effects_.begin(); it != effects_.end(); ++it) {
+                if (it->second.chunk == keep || playing(it->second.chunk)) continue;
+                if (oldest == effects_.end() || it->second.lastPlayed < oldest->second.lastPlayed) {
+                    oldest = it;
+                }
+            }
+            if (oldest == effects_.end()) return;
+            effectBytes_ -= oldest->second.chunk->alen;
+            mixer().FreeChunk(oldest->second.chunk);
+            effects_.erase(oldest);
+        }
+    }
+
+    static bool playing(const Mix_Chunk* c) {
+        for (int channel = 0; channel < kChannels; ++channel) {
+            if (mixer().Playing(channel) && mixer().GetChunk(channel) == c) return true;
+        }
+        return false;
     }
 
     bool ownsSubsystem_;
     Mix_Music* music_ = nullptr;
-    std::unordered_map<std::string, Mix_Chunk*> effects_;
+    std::unordered_map<std::string, Effect> effects_;
+    std::size_t effectBytes_ = 0;
+    std::uint64_t plays_ = 0;
 };
 
 // The full path of a sound, or empty after reporting it missing.
@@ -328,6 +372,10 @@ void Audio::playEffect(std::string_view file) {
 void Audio::stopAllEffects() {
     pf::trace("audio stopAllEffects");
     if (backend_) backend_->stopAllEffects();
+}
+
+std::size_t Audio::decodedEffectBytes() const {
+    return backend_ ? backend_->decodedEffectBytes() : 0;
 }
 
 }  // namespace pf

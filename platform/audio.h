@@ -2,6 +2,7 @@
 // backend otherwise that keeps the same calls and state.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ class AudioBackend {
     virtual bool preloadEffect(const std::string& path) = 0;
     virtual bool playEffect(const std::string& path) = 0;
     virtual void stopAllEffects() = 0;
+    virtual std::size_t decodedEffectBytes() const = 0;
 };
 
 class Audio {
@@ -53,6 +55,12 @@ class Audio {
     // The last effect played and how many so far (tests).
     const std::string& lastEffect() const { return lastEffect_; }
     unsigned long effectCount() const { return effects_; }
+    // Decoded effects are kept to play again, up to this many bytes together (a whole game's
+    // come to about 6 MB); past it those played least lately go, never one still playing, and
+    // are decoded again when next played.
+    static constexpr std::size_t kKeptEffectBytes = std::size_t(1) << 20;
+    // What the decoded effects kept hold now.
+    std::size_t decodedEffectBytes() const;
 
   private:
     // The backend, opened now if it was left for the first use.

@@ -18,9 +18,10 @@ namespace {
 
 using State = pf::Audio::MusicState;
 
-// A tenth of a second of 16-bit stereo silence: a sound SDL_mixer can load as music or effect.
-std::string silentWav() {
-    const std::uint32_t rate = 44100, frames = rate / 10, bytes = frames * 4;
+// Tenths of a second (one by default) of 16-bit stereo silence: a sound SDL_mixer can load as
+// music or effect.
+std::string silentWav(std::uint32_t tenths = 1) {
+    const std::uint32_t rate = 44100, frames = rate / 10 * tenths, bytes = frames * 4;
     std::string w;
     auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xff);
@@ -222,6 +223,38 @@ TEST_F(AudioTest, MixerBackendKeepsTheSameState) {
     audio.playEffect("se_button.wav");
     audio.stopAllEffects();
     EXPECT_EQ(audio.effectCount(), 2u);
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+}
+
+// Decoded effects stay within their limit: past it those played least lately go, but never one
+// still playing, and one that went plays again, decoded anew, without a complaint.
+TEST_F(AudioTest, DecodedEffectsStayWithinTheirLimit) {
+    audio.close();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio.open(false);
+    if (audio.isSilent()) GTEST_SKIP() << "no SDL dummy audio driver";
+    // Two seconds each, in the device's own format: three pass the limit.
+    const std::size_t bytes = 44100 * 2 * 4;
+    ASSERT_GT(3 * bytes, pf::Audio::kKeptEffectBytes);
+    ASSERT_LE(2 * bytes, pf::Audio::kKeptEffectBytes);
+    for (const char* name : {"se_a", "se_b", "se_c", "se_d", "se_e"}) {
+        std::ofstream(dir_ / (std::string(name) + ".wav"), std::ios::binary) << silentWav(20);
+    }
+    for (const char* name : {"se_a.wav", "se_b.wav", "se_c.wav", "se_d.wav"})
+        audio.playEffect(name);
+    EXPECT_EQ(audio.decodedEffectBytes(), 4 * bytes);  // all four still playing
+
+    audio.stopAllEffects();
+    audio.playEffect("se_e.wav");
+    EXPECT_EQ(audio.decodedEffectBytes(), 2 * bytes);  // d and e, the latest
+    audio.playEffect("se_d.wav");
+    audio.playEffect("se_a.wav");
+    EXPECT_EQ(audio.decodedEffectBytes(), 3 * bytes);  // d and e play on, a is decoded again
+    audio.stopAllEffects();
+    audio.playEffect("se_b.wav");
+    EXPECT_EQ(audio.decodedEffectBytes(), 2 * bytes);  // a and b
+    audio.stopAllEffects();
+    EXPECT_EQ(audio.effectCount(), 8u);
     EXPECT_TRUE(lines_.empty()) << lines_.front();
 }
 
