@@ -5,6 +5,7 @@
 // themselves) and one holding every picture the game loaded in textures (what keeping them all
 // costs). Each runs in a child process of its own, the bare ones in a window of the game's size.
 // Run it under xvfb-run for the real window; without a display it uses SDL's offscreen driver.
+// The game plays its sounds, on SDL's dummy audio driver where none is chosen.
 // Prints the peaks, the ratios and the goal (<= 150 MB). `--profile N` plays start N in the
 // benchmark's own process instead, for a heap profiler.
 #include <SDL.h>
@@ -164,7 +165,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* video = benchwindow::ensureVideo();
-    std::printf("window on %s\n", video);
+    // The sounds held as a player's machine holds them, decoded and mixed: without a sound card
+    // (under Xvfb, say) on SDL's dummy driver, unless a driver is chosen.
+    const char* audio = SDL_getenv("SDL_AUDIODRIVER");
+    if (!audio || !*audio) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::printf("window on %s, sound on SDL's %s driver\n", video,
+                audio && *audio ? audio : "dummy");
     const std::string list =
         (fs::temp_directory_path() / ("tollmere-loaded-" + std::to_string(::getpid()) + ".txt"))
             .string();
