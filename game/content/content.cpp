@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "game/content/embedded.h"
@@ -141,7 +142,40 @@ std::vector<std::string> builtInFiles() {
 }
 
 std::string Fault::text() const {
+    // A fault of the file as a whole (a row it lacks) has no line to name.
+    if (line <= 0) return file + ": " + message;
     return file + ":" + std::to_string(line) + ": " + message;
+}
+
+std::vector<Fault> directoryFaults() {
+    std::vector<Fault> out;
+    const std::string& dir = directory();
+    if (dir.empty()) return out;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        // Falling back to the built-in copy would check (and play) something else than asked.
+        out.push_back({dir, 0, fs::exists(dir, ec) ? "not a folder" : "no such folder"});
+        return out;
+    }
+    const std::vector<std::string> known = builtInFiles();
+    std::vector<std::string> strangers;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        // Editors keep hidden files beside the ones they edit.
+        if (name.starts_with('.')) continue;
+        if (std::find(known.begin(), known.end(), name) == known.end()) strangers.push_back(name);
+    }
+    if (ec) out.push_back({dir, 0, "cannot list the folder: " + ec.message()});
+    std::sort(strangers.begin(), strangers.end());
+    std::string list;
+    for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
+    for (const std::string& name : strangers) {
+        // A misspelt name would silently leave its table to the built-in copy.
+        out.push_back(
+            {(fs::path(dir) / name).string(), 0, "not one of the content files (" + list + ")"});
+    }
+    return out;
 }
 
 std::string_view trim(std::string_view s) {

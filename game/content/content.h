@@ -20,6 +20,8 @@ struct Step;
 
 namespace content {
 
+struct Fault;
+
 // --- where the files come from ------------------------------------------------------------
 
 // Read the files from `dir` instead of the built-in copy; empty goes back to the built-in copy.
@@ -39,6 +41,9 @@ std::optional<std::string> readFile(std::string_view name, std::string* error,
 bool directoryHas(std::string_view name);
 // The names of the built-in files.
 std::vector<std::string> builtInFiles();
+// What is wrong with the directory itself: it is not there, or it holds a file that is none of
+// the content files (a misspelt name). Empty without a directory.
+std::vector<Fault> directoryFaults();
 
 // --- faults ---------------------------------------------------------------------------------
 

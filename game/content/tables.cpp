@@ -2,6 +2,7 @@
 // write its reader (a content::Loaded table beside the code that uses it) and add a row here.
 #include <functional>
 
+#include "game/content/code_names.h"
 #include "game/content/content.h"
 #include "game/exploration/events_table.h"
 #include "game/exploration/navigation_data.h"
@@ -29,7 +30,7 @@ struct TableRow {
 const TableRow kTables[] = {
     {ItemCatalogue::kFile, &ItemCatalogue::faults, nullptr},
     {kViewsFile, &viewFaults, &puzzles::crossCheck},
-    {kNavigationFile, &navigationFaults, nullptr},
+    {kNavigationFile, &navigationFaults, &crossCheckNavigation},
     {events::kEventsFile, &events::eventFaults, nullptr},
     {touch::kRulesFile, &touch::tableFaults, &touch::crossCheck},
     {narrative::kPassagesFile, &narrative::passageFaults, &narrative::crossCheckPassages},
@@ -74,7 +75,7 @@ const std::vector<Fault>* fileFaults(std::string_view file) {
 }
 
 std::vector<Fault> checkAll() {
-    std::vector<Fault> all;
+    std::vector<Fault> all = directoryFaults();
     for (const TableRow& row : kTables) {
         const std::vector<Fault>& own = row.faults();
         all.insert(all.end(), own.begin(), own.end());
@@ -85,6 +86,9 @@ std::vector<Fault> checkAll() {
         row.crossCheck(faults);
         all.insert(all.end(), faults.list().begin(), faults.list().end());
     }
+    // Last, what the code itself needs of the tables.
+    const std::vector<Fault> code = checkCodeNames();
+    all.insert(all.end(), code.begin(), code.end());
     return all;
 }
 

@@ -46,9 +46,9 @@ constexpr int kZSelectedItem = 10;
 constexpr char kButtonSound[] = "se_button.mp3";
 constexpr char kArrowSound[] = "se_button2.mp3";
 constexpr char kMusic[] = "bgm_riddle6.mp3";
-constexpr char kFirstView[] = "bg4-1.png";
+constexpr const char* kFirstView = Escape1GameScene::kFirstView;
 // The blank backdrop the opening sequence fades its pictures in over.
-constexpr char kOpeningBackdrop[] = "background0.png";
+constexpr const char* kOpeningBackdrop = Escape1GameScene::kOpeningBackdrop;
 constexpr int kOpeningStory = 401;
 
 using Handler = void (Escape1GameScene::*)();
@@ -244,6 +244,15 @@ bool Escape1GameScene::init() {
     return true;
 }
 
+std::vector<Escape1GameScene::Observed> Escape1GameScene::observed() {
+    std::vector<Observed> out;
+    for (const ObserverRow& row : kObservers) {
+        out.push_back({row.name ? row.name : notes::makeEscapeEvent(row.event),
+                       row.handler ? nullptr : row.event});
+    }
+    return out;
+}
+
 void Escape1GameScene::registerObservers() {
     pf::NotificationCenter& center = pf::NotificationCenter::get();
     for (const ObserverRow& row : kObservers) {
@@ -281,7 +290,7 @@ void Escape1GameScene::chooseStartingView() {
         currentViewName = internViewName(kOpeningBackdrop);
         showLayout(kFirstView);
         menuButtonAllOff();
-        runEvent("401a");
+        runEvent(kOpeningEvent);
         return;
     }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/exploration/frame.h"
 #include "game/exploration/puzzles.h"
@@ -25,6 +26,18 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
   public:
     static Escape1GameScene* create();
     static pf::Scene* scene();
+
+    // The names the scene gives the content: the view it opens on, the backdrop of a new
+    // game's opening and the event that starts it, and every notification it answers with the
+    // story event it runs (null for one that calls a frame operation).
+    static constexpr char kFirstView[] = "bg4-1.png";
+    static constexpr char kOpeningBackdrop[] = "background0.png";
+    static constexpr char kOpeningEvent[] = "401a";
+    struct Observed {
+        std::string name;
+        const char* event;
+    };
+    static std::vector<Observed> observed();
     bool init() override;
     ~Escape1GameScene() override;
 
@@ -129,7 +142,7 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
 
   private:
     // The view shown, a string constant of the program (internViewName).
-    const char* currentViewName = "bg4-1.png";
+    const char* currentViewName = kFirstView;
     // 1 while a room's main view is shown and the side arrows are the navigation, 0 in a
     // close-up; decides which arrows come back when the controls are shown again.
     std::uint8_t mainViewFlag_ = 1;

@@ -29,7 +29,7 @@ bool readTarget(std::string_view text, NavTarget* t, Navigation& nav, content::F
         std::string_view inner = text.substr(1, text.size() - 2);
         if (content::eat(inner, "main view ")) {
             t->kind = NavTarget::Kind::RoomMainView;
-            if (!content::integer(inner, &t->room) || t->room < 1 || t->room > 8) {
+            if (!content::integer(inner, &t->room) || t->room < 1 || t->room > kRooms) {
                 faults.add(line, "no room " + std::string(inner));
                 return false;
             }
@@ -240,6 +240,36 @@ std::span<const BackRule> backRuleTable() {
 }
 const std::vector<content::Fault>& navigationFaults() {
     return navigation().faults();
+}
+
+void crossCheckNavigation(content::Faults& faults) {
+    auto hasMain = [](int room) {
+        for (const MainViewRow& row : nav().mains) {
+            if (row.room == room) return true;
+        }
+        return false;
+    };
+    for (int room = 1; room <= kRooms; ++room) {
+        if (!hasMain(room)) faults.add(0, "no main view for room " + std::to_string(room));
+        const RingRow* ring = ringOf(room);
+        if (!ring) {
+            faults.add(0, "no ring row for room " + std::to_string(room));
+            continue;
+        }
+        for (int to : {ring->left, ring->right}) {
+            if (to < 1 || to > kRooms || !hasMain(to)) {
+                faults.add(0, "ring " + std::to_string(room) + " turns to room " +
+                                  std::to_string(to) + ", which has no main view");
+            }
+        }
+    }
+    // A close-up without its rule would leave the back arrow doing nothing: a dead end.
+    for (const ViewRow& view : allViews()) {
+        if (isMainView(view.name) || findBackRule(view.name)) continue;
+        std::string_view name(view.name);
+        name.remove_suffix(name.ends_with(".png") ? 4 : 0);
+        faults.add(0, "no back rule for the close-up " + std::string(name));
+    }
 }
 
 const BackRule* findBackRule(std::string_view view) {

@@ -14,6 +14,8 @@
 #include "game/exploration/views_data.h"
 
 inline constexpr char kNavigationFile[] = "navigation.txt";
+// The house's rooms, 1 … 8: each has its main view and its place in a ring.
+inline constexpr int kRooms = 8;
 
 // Where a rule leads.
 struct NavTarget {
@@ -75,6 +77,9 @@ bool isChoice(std::string_view name);
 const char* startingView(int stage, const FlagReader& flag);
 // What was wrong in navigation.txt; empty when it read cleanly.
 const std::vector<content::Fault>& navigationFaults();
+// Holds the file against the views: every room has its main view and its ring row, every ring
+// turns to a room that has one, and every close-up of views.txt has its back rule.
+void crossCheckNavigation(content::Faults& faults);
 
 // What an arrow does: hide the layout of `hide`, show `target` with changeBackGround1 and put its
 // layout into play. `toMainView`: back arrow off, left and right arrows on, main-view flag 1.

@@ -1,6 +1,7 @@
 // Each puzzle's press and check, beside its answer.
 #include "game/exploration/puzzles.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/content/content.h"
@@ -46,7 +47,8 @@ constexpr ClockStage kClockStages[] = {
     {9, true, "OK2"},
     {3, true, "OK3"},
 };
-constexpr ClockPuzzle kClock{kClockStages, kClockHandTag, "se_riddle109.mp3", "402a"};
+constexpr ClockPuzzle kClock{"bg4-3-3a-2a-1a.png", kClockStages, kClockHandTag, "se_riddle109.mp3",
+                             "402a"};
 
 constexpr int kMelody[] = {1, 3, 5, 3, 5, 6, 6};
 constexpr OrganView kOrganViews[] = {
@@ -54,11 +56,15 @@ constexpr OrganView kOrganViews[] = {
     {true, false, "bg4-1-2a-1a-1b.png"},
     {false, false, "bg4-1-2a-1a-2a.png"},
 };
-constexpr OrganPuzzle kOrgan{kMelody, kOrganViews, "event404c", "se_riddle109.mp3", "404f", 0.3f};
+constexpr OrganPuzzle kOrgan{kMelody, kOrganViews, "event404c", "se_riddle109.mp3",
+                             "404f",  0.3f,        "404"};
 
 constexpr int kButtons[] = {1, 4, 2, 5};
-constexpr SequencePuzzle kSequence{kButtons, kSequencePressedTagBase, "bg4-5a-1b.png", "424a",
-                                   0.3f};
+constexpr const char* kHammers[] = {"item4_12", "item4_12b"};
+constexpr SequencePuzzle kSequence{
+    kButtons, kSequencePressedTagBase, "bg4-5a-1b.png", "424a", 0.3f, "424", kHammers};
+
+constexpr ChalicePuzzle kChalice{"item4_20", "item4_3d", "447"};
 
 // Timers of the two checks that judge a press a moment after it.
 constexpr char kOrganTimer[] = "makeEscapeEvent404check";
@@ -96,7 +102,7 @@ void organKey(exploration::Frame& scene, int k) {
     scene.setBackground(internViewName(picture));
     pf::Audio::get().playEffect(organKeySound(k));
     scene.closeUpArrows();
-    scene.runEvent("404");
+    scene.runEvent(organPuzzle().check);
 }
 
 // Which organ view is in play, by the flags of the two things done at it.
@@ -143,11 +149,12 @@ void organJudge(exploration::Frame& scene) {
 
 void sequenceButton(exploration::Frame& scene, int k, int tag) {
     const std::string selected = selectedItem();
-    if (selected != "item4_12" && selected != "item4_12b") return;
+    const std::span<const char* const> tools = sequencePuzzle().tools;
+    if (std::find(tools.begin(), tools.end(), selected) == tools.end()) return;
     pf::Audio::get().playEffect("se_riddle305.mp3");
     if (pf::Sprite* button = sprite(scene, tag)) button->setOpacity(255);
     scene.puzzles().sequence.button = k;
-    scene.runEvent("424");
+    scene.runEvent(sequencePuzzle().check);
 }
 
 void sequenceJudge(exploration::Frame& scene) {
@@ -246,7 +253,7 @@ void socket5(exploration::Frame& scene, int tag) {
     } else {
         steps::Step once;
         once.op = steps::Op::OnceMessage;
-        once.number = 440;
+        once.number = kMedalRefusedMessage;
         steps::run(scene, once);
     }
 }
@@ -309,15 +316,16 @@ void clockCheck(exploration::Frame& scene) {
 // --- the chalice ---------------------------------------------------------------------------
 
 void chalice(exploration::Frame& scene) {
-    if (selectedItem() != "item4_20") return;
+    const ChalicePuzzle& knife = chalicePuzzle();
+    if (selectedItem() != knife.knife) return;
     const FlagReader held = [](std::string_view key, bool def) {
         return pf::Store::get().getBool(key, def);
     };
     const std::string form(touch::currentChaliceForm(held));
-    if (form.empty() || form == "item4_3d") return;
+    if (form.empty() || form == knife.bloody) return;
     store().setBool(keys::kEvent447a, false);
     items().changeItemService(form);
-    scene.runEvent("447");
+    scene.runEvent(knife.event);
 }
 
 }  // namespace
@@ -331,6 +339,9 @@ const OrganPuzzle& organPuzzle() {
 const SequencePuzzle& sequencePuzzle() {
     return kSequence;
 }
+const ChalicePuzzle& chalicePuzzle() {
+    return kChalice;
+}
 
 void crossCheck(content::Faults& faults) {
     auto has = [&](const char* view, int tag, ElementKind kind, const std::string& what) {
@@ -339,10 +350,10 @@ void crossCheck(content::Faults& faults) {
         }
         faults.add(0, what + " (tag " + std::to_string(tag) + ") is not in the layout of " + view);
     };
-    constexpr char kClockView[] = "bg4-3-3a-2a-1a.png";
-    has(kClockView, kClockHandTag, ElementKind::Picture, "the clock hand");
-    has(kClockView, kClockConfirmTag, ElementKind::Picture, "the clock's confirm button");
-    has(kClockView, kClockTurnTag, ElementKind::Picture, "the clock's turn button");
+    const char* clockView = kClock.view;
+    has(clockView, kClockHandTag, ElementKind::Picture, "the clock hand");
+    has(clockView, kClockConfirmTag, ElementKind::Picture, "the clock's confirm button");
+    has(clockView, kClockTurnTag, ElementKind::Picture, "the clock's turn button");
     for (int k = 1; k <= 5; ++k) {
         has(kSequence.view, kSequencePressedTagBase + k, ElementKind::Picture,
             "button " + std::to_string(k) + " of the five-button lock");

@@ -75,6 +75,7 @@ struct ClockStage {
     const char* rightLog;  // written while every stage so far was right
 };
 struct ClockPuzzle {
+    const char* view;
     std::span<const ClockStage> stages;
     int handTag;
     const char* confirmSound;
@@ -94,6 +95,7 @@ struct OrganPuzzle {
     const char* sound;
     const char* solved;
     float judgeDelay;
+    const char* check;  // the event every key runs, which judges it a moment later
 };
 
 // Five-button lock (424).
@@ -103,11 +105,24 @@ struct SequencePuzzle {
     const char* view;
     const char* solved;
     float judgeDelay;
+    const char* check;                   // the event every press runs
+    std::span<const char* const> tools;  // one of them must be selected (the hammer)
 };
+
+// The knife on the chalice (447): it takes the blood unless the chalice holds blood already.
+struct ChalicePuzzle {
+    const char* knife;
+    const char* bloody;  // the form that takes no more
+    const char* event;
+};
+
+// The medal's socket refuses anything else with this examination message, once.
+inline constexpr int kMedalRefusedMessage = 440;
 
 const ClockPuzzle& clockPuzzle();
 const OrganPuzzle& organPuzzle();
 const SequencePuzzle& sequencePuzzle();
+const ChalicePuzzle& chalicePuzzle();
 
 // Organ key k (1 … 12) plays its note.
 std::string_view organKeySound(int k);

@@ -21,11 +21,11 @@ constexpr std::string_view kPopupKeys[] = {
     "item4_22", "item4_23", "item4_24",  "item4_24b", "item4_25"};
 
 // The wine's popup closes into the knife's.
-constexpr std::string_view kFollowUpKey = "item4_24";
+constexpr std::string_view kFollowUpKey = ItemStatusLayer::kFollowUpKey;
 
 constexpr const char* kNotificationPrefix = notes::kMakeItemPrefix;
 constexpr char kChime[] = "se_riddle103.mp3";
-const std::string kFollowUpName = notes::makeEscapeEvent("437f");
+const std::string kFollowUpName = notes::makeEscapeEvent(ItemStatusLayer::kFollowUpEvent);
 constexpr const char* kReturningName = notes::kReturning;
 // Overlays ask before everything else in the scene, menus included.
 constexpr int kOverlayPriority = -128;

@@ -19,6 +19,9 @@ class ItemStatusLayer : public pf::Layer {
     static std::span<const std::string_view> popupKeys();
     // "ItemStatusLayerMakeItem4_12b" for "item4_12b".
     static std::string notificationFor(std::string_view key);
+    // The item whose popup closes into a story event, and that event.
+    static constexpr std::string_view kFollowUpKey = "item4_24";
+    static constexpr char kFollowUpEvent[] = "437f";
 
     // The handler of one popup notification: picture, line, chime (and the follow-up for the
     // wine). False for a key without a popup.

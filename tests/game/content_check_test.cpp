@@ -160,6 +160,163 @@ TEST(ContentFiles, ReadingAgainKeepsOneCopyOfTheTables) {
     EXPECT_EQ(content::fileFaults("no_such_table.txt"), nullptr);
 }
 
+// One row the code needs taken out of its file (with the indented lines of its block, or up to
+// the next "passage" for a passage); the check names the file and what is missing.
+struct MissingRow {
+    const char* file;
+    const char* row;  // the start of the line
+    const char* problem;
+    const char* faultFile = nullptr;  // when another file is named (default: `file`)
+};
+
+const MissingRow kMissingRows[] = {
+    // The events notifications start (the scene's table of what it answers).
+    {"events.txt", "404k: ", "no event 404k"},
+    {"events.txt", "404j: ", "no event 404j"},
+    {"events.txt", "404iChangeBackGround: ", "no event 404iChangeBackGround"},
+    {"events.txt", "404iaChangeBackGround: ", "no event 404iaChangeBackGround"},
+    {"events.txt", "410: ", "no event 410"},
+    {"events.txt", "418: ", "no event 418"},
+    {"events.txt", "425: ", "no event 425"},
+    {"events.txt", "427b: ", "no event 427b"},
+    {"events.txt", "427d: ", "no event 427d"},
+    {"events.txt", "434: ", "no event 434"},
+    {"events.txt", "437c: ", "no event 437c"},
+    {"events.txt", "437f: ", "no event 437f"},
+    {"events.txt", "443: ", "no event 443"},
+    {"events.txt", "444: ", "no event 444"},
+    {"events.txt", "445d: ", "no event 445d"},
+    {"events.txt", "447c: ", "no event 447c"},
+    {"events.txt", "448b: ", "no event 448b"},
+    {"events.txt", "449: ", "no event 449"},
+    // Events the code runs itself: a new game's opening, its last step, the organ's keys.
+    {"events.txt", "401a: ", "no event 401a"},
+    {"events.txt", "1aChangeBackGround: ", "no event 1aChangeBackGround"},
+    {"events.txt", "404: ", "no event 404"},
+    {"events.txt", "counters 438 ", "no counter lock \"counters 438"},
+    // Navigation: a close-up's back rule, a room's main view and its ring.
+    {"navigation.txt", "back bg4-1-2a-1a: ", "no back rule for the close-up bg4-1-2a-1a"},
+    {"navigation.txt", "main 6: ", "no main view for room 6"},
+    {"navigation.txt", "ring 6: ", "no ring row for room 6"},
+    // A view, a passage and an item the code names.
+    {"views.txt", "bg4-5a-1b", "no view bg4-5a-1b"},
+    {"passages.txt", "passage 440", "440"},
+    {"items.txt", "item4_20: ", "item4_20"},
+};
+
+// The text of `file` without the row starting with `row` (and its block); 0 when it has none.
+std::string withoutRow(const std::string& text, const MissingRow& c) {
+    std::string out;
+    bool dropping = false, found = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.starts_with(c.row)) {
+            dropping = found = true;
+            continue;
+        }
+        // A block goes on with its indented lines; a passage up to the next one.
+        const bool passage = std::string_view(c.row).starts_with("passage ");
+        if (dropping && (passage ? !line.starts_with("passage ") : line.starts_with(" "))) continue;
+        dropping = false;
+        out += line + "\n";
+    }
+    return found ? out : std::string();
+}
+
+TEST(ContentFiles, ARowTheCodeNeedsCannotGoMissing) {
+    BuiltInAgain restore;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tollmere-missing-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const MissingRow& c : kMissingRows) {
+        content::setDirectory("");
+        std::string error;
+        const std::string text = withoutRow(content::readFile(c.file, &error).value_or(""), c);
+        ASSERT_FALSE(text.empty()) << c.file << " has no row " << c.row;
+        std::ofstream(dir / c.file, std::ios::binary) << text;
+
+        content::setDirectory(dir.string());
+        const std::vector<content::Fault> faults = content::checkAll();
+        const std::string file = c.faultFile ? c.faultFile : c.file;
+        bool found = false;
+        for (const content::Fault& f : faults) {
+            if (f.file == file && f.message.find(c.problem) != std::string::npos) found = true;
+        }
+        EXPECT_TRUE(found) << "without " << c.row << ": expected " << file << ": " << c.problem
+                           << "; got "
+                           << (faults.empty() ? std::string("every file passes")
+                                              : faults.front().text());
+        std::filesystem::remove(dir / c.file);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// What the content hands back to the code: a passage posts a name the scene answers, a step
+// gains an item that has its popup.
+TEST(ContentFiles, ANameTheCodeDoesNotAnswerIsAFault) {
+    const BrokenRow cases[] = {
+        {"passages.txt", "close post=Escape1GameSceneMakeEscapeEvent404k",
+         "close post=Escape1GameSceneMakeEscapeEvent404x", "which nothing answers"},
+        {"events.txt", "409a: gain item4_5", "409a: gain item4_5b",
+         "the item popup has no popup for item4_5b"},
+    };
+    BuiltInAgain restore;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tollmere-answer-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const BrokenRow& c : cases) {
+        content::setDirectory("");
+        std::string error;
+        std::string text = content::readFile(c.file, &error).value_or("");
+        const int line = lineOf(text, c.row);
+        ASSERT_GT(line, 0) << c.file << " has no row " << c.row;
+        const std::size_t at = text.find(c.row);
+        text.replace(at, std::string_view(c.row).size(), c.broken);
+        std::ofstream(dir / c.file, std::ios::binary) << text;
+        content::setDirectory(dir.string());
+        bool found = false;
+        for (const content::Fault& f : content::checkAll()) {
+            if (f.file == c.file && f.line == line &&
+                f.message.find(c.problem) != std::string::npos)
+                found = true;
+        }
+        EXPECT_TRUE(found) << c.broken << ": expected " << c.file << ":" << line << ": "
+                           << c.problem;
+        std::filesystem::remove(dir / c.file);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// --content names a folder of content files: one that is not there, or a file in it that is
+// none of them, is refused rather than quietly left to the built-in copy.
+TEST(ContentFiles, AContentFolderMustExistAndHoldOnlyContentFiles) {
+    BuiltInAgain restore;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tollmere-folder-" + std::to_string(getpid()));
+    content::setDirectory((dir / "absent").string());
+    std::vector<content::Fault> faults = content::checkAll();
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(faults.front().text(), (dir / "absent").string() + ": no such folder");
+
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "touch_rule.txt") << "bg4-1\n";
+    std::ofstream(dir / ".touch_rules.txt.swp") << "";  // an editor's: left alone
+    content::setDirectory(dir.string());
+    faults = content::checkAll();
+    ASSERT_EQ(faults.size(), 1u) << faults.front().text();
+    EXPECT_EQ(faults.front().file, (dir / "touch_rule.txt").string());
+    EXPECT_NE(faults.front().message.find("not one of the content files"), std::string::npos);
+
+    std::filesystem::remove(dir / "touch_rule.txt");
+    content::setDirectory(dir.string());
+    EXPECT_TRUE(content::checkAll().empty());
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 namespace {
