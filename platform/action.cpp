@@ -295,6 +295,15 @@ std::size_t ActionManager::count(const Node* target) const {
     return n;
 }
 
+std::size_t ActionManager::endingCount() const {
+    std::size_t n = 0;
+    for (const Entry& e : entries_) {
+        if (!e.alive || !e.target->isRunning()) continue;
+        n += dynamic_cast<const RepeatForever*>(e.action) ? 0 : 1;
+    }
+    return n;
+}
+
 void ActionManager::update(float dt) {
     updating_ = true;
     const std::size_t n = entries_.size();

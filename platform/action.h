@@ -209,6 +209,8 @@ class ActionManager {
     void remove(Action* action);
     void removeAllFromTarget(Node* target);
     std::size_t count(const Node* target) const;
+    // Actions that will end, on nodes in the running scene (a repeat for ever does not).
+    std::size_t endingCount() const;
     void update(float dt);
     void clear();
 

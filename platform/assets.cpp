@@ -61,11 +61,13 @@ Assets& Assets::get() {
 }
 
 void Assets::setSearchPaths(std::vector<std::string> dirs) {
+    found_.clear();
     dirs_ = dirs;
     source_ = std::make_unique<DirectoryAssets>(std::move(dirs));
 }
 
 void Assets::setSource(std::unique_ptr<AssetSource> source) {
+    found_.clear();
     dirs_.clear();
     source_ = std::move(source);
 }
@@ -73,7 +75,12 @@ void Assets::setSource(std::unique_ptr<AssetSource> source) {
 std::string Assets::fullPath(std::string_view name) const {
     // Asset names come from tables and downloads; never let one climb out of the pack.
     if (!source_ || !isSafeAssetName(name)) return {};
-    return source_->location(std::string(name));
+    if (fixed_) {
+        if (const auto it = found_.find(name); it != found_.end()) return it->second;
+    }
+    std::string at = source_->location(std::string(name));
+    if (fixed_ && !at.empty()) found_.emplace(std::string(name), at);
+    return at;
 }
 
 std::string packFolderProblem(const std::string& dir) {

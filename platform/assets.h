@@ -2,6 +2,7 @@
 // desktop, or SDL's file streams, which on Android read the APK's assets.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,12 @@ class Assets {
     const std::vector<std::string>& searchPaths() const { return dirs_; }
     // Any other source; null for none (nothing is found).
     void setSource(std::unique_ptr<AssetSource> source);
+    // For a run in which the pack does not change (the explorer's thousands of scenes): a
+    // location found once is remembered instead of looked up again.
+    void setPackFixed(bool fixed) {
+        fixed_ = fixed;
+        found_.clear();
+    }
     const AssetSource* source() const { return source_.get(); }
     // Where an asset's stream opens (SDL_RWFromFile), or empty when the source has no such
     // file or the name is not safe.
@@ -92,6 +99,8 @@ class Assets {
     std::vector<std::string> dirs_;
     std::vector<std::string> failures_;
     bool strict_ = false;
+    bool fixed_ = false;
+    mutable std::map<std::string, std::string, std::less<>> found_;
 };
 
 // The whole of a file that SDL's streams open (an asset's location), at most maxBytes; false

@@ -80,6 +80,8 @@ class Director {
     // The scene that runs, or that will run once the transition in progress ends.
     Scene* getRunningScene() const { return running_; }
     bool isInTransition() const { return transition_.active; }
+    // A scene change asked for and not yet done, or a transition still running.
+    bool isChangingScene() const { return transition_.active || pending_.kind != Pending::None; }
     // Drops every cached texture that no node uses.
     void purgeCachedData();
 

@@ -174,6 +174,14 @@ void Scheduler::clear() {
     for (const Update& u : updates) u.target->release();
 }
 
+std::size_t Scheduler::pendingCount() const {
+    std::size_t n = 0;
+    for (const auto& t : timers_) {
+        n += t->alive && t->remaining != Node::kRepeatForever && t->target->isRunning() ? 1 : 0;
+    }
+    return n;
+}
+
 std::size_t Scheduler::timerCount() const {
     std::size_t n = 0;
     for (const auto& t : timers_) n += t->alive ? 1 : 0;

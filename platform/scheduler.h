@@ -26,6 +26,9 @@ class Scheduler {
     void update(float dt);
     void clear();
     std::size_t timerCount() const;
+    // Timers that will still run, on nodes in the running scene (repeat-for-ever ones never
+    // end, so they do not count): none means nothing is due to happen by itself.
+    std::size_t pendingCount() const;
 
   private:
     struct Timer {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -302,6 +303,10 @@ struct Store::Impl {
     int depth = 0;               // open Transaction scopes
     bool began = false;          // the outermost scope's BEGIN ran, at its first write
     std::string stepKey;         // the first key the open scope wrote, for its messages
+    // A store in memory: the rows by key, as entries() gives them.
+    bool memory = false;
+    std::map<std::string, Entry, std::less<>> kept;
+    std::uint64_t writes = 0;
 
     ~Impl() { closeDb(); }
 
@@ -316,6 +321,8 @@ struct Store::Impl {
         depth = 0;
         began = false;
         stepKey.clear();
+        memory = false;
+        kept.clear();
     }
 
     // --- opening
@@ -473,7 +480,7 @@ struct Store::Impl {
 
     // Whether a write may go ahead; inside a scope, its first write begins the transaction.
     bool writable(const char* what, std::string_view key) {
-        if (!db) {
+        if (!db && !memory) {
             if (!droppedLogged) {
                 pf::log("store not open: dropping writes (first: %s %.*s)", what, int(key.size()),
                         key.data());
@@ -489,7 +496,7 @@ struct Store::Impl {
             }
             return false;
         }
-        if (depth > 0 && !began) {
+        if (depth > 0 && !began && db) {  // memory: every write is at once
             stepKey = std::string(key);
             if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
                 saveFailed(key, sqlite3_errmsg(db));
@@ -504,8 +511,30 @@ struct Store::Impl {
         stop("cannot save " + std::string(key) + " in the save " + path + ": " + cause);
     }
 
+    // A write to the rows in memory.
+    void put(std::string_view key, const char* type, std::string value) {
+        auto it = kept.find(key);
+        if (it == kept.end())
+            it = kept.emplace(std::string(key), Entry{std::string(key), {}, {}}).first;
+        it->second.type = type;
+        it->second.value = std::move(value);
+        ++writes;
+    }
+
+    // A memory row of `type`, or null (a type that differs is a failed read).
+    const Entry* memoryRow(std::string_view key, const char* type) {
+        const auto it = kept.find(key);
+        if (it == kept.end()) return nullptr;
+        if (it->second.type != type) {
+            readFailed(key, "it holds a row of type '" + it->second.type + "', not a " + type);
+            return nullptr;
+        }
+        return &it->second;
+    }
+
     // Runs a bound write: committed at once outside a transaction, else held for its commit.
     void finishWrite(sqlite3_stmt* st, std::string_view key) {
+        ++writes;
         int rc = sqlite3_step(st);
         std::string cause = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
         sqlite3_reset(st);
@@ -663,13 +692,37 @@ bool Store::open(const std::string& path) {
     return true;
 }
 
+void Store::openInMemory() {
+    close();
+    openError_.clear();
+    impl_->memory = true;
+    impl_->failure.clear();
+    impl_->path = path_ = ":memory:";
+}
+
 void Store::close() {
     impl_->closeDb();
     path_.clear();
 }
 
 bool Store::isOpen() const {
-    return impl_->db != nullptr;
+    return impl_->db != nullptr || impl_->memory;
+}
+
+std::uint64_t Store::writes() const {
+    return impl_->writes;
+}
+
+bool Store::load(const std::vector<Entry>& entries) {
+    if (!impl_->memory) return false;
+    std::map<std::string, Entry, std::less<>> kept;
+    for (const Entry& e : entries) {
+        if (e.type != "bool" && e.type != "int" && e.type != "string") return false;
+        kept.emplace(e.key, e);
+    }
+    impl_->kept = std::move(kept);
+    ++impl_->writes;
+    return true;
 }
 
 const std::string& Store::failure() const {
@@ -727,6 +780,10 @@ std::optional<std::int64_t> integerCell(const Step& s, std::string_view type) {
 }  // namespace
 
 bool Store::getBool(std::string_view key, bool def) const {
+    if (impl_->memory) {
+        const Entry* row = impl_->memoryRow(key, "bool");
+        return row ? row->value == "true" : def;
+    }
     if (!impl_->db) return def;
     Step s(impl_->select, key);
     if (s.absent()) return def;
@@ -741,6 +798,10 @@ bool Store::getBool(std::string_view key, bool def) const {
 }
 
 std::int32_t Store::getInt(std::string_view key, std::int32_t def) const {
+    if (impl_->memory) {
+        const Entry* row = impl_->memoryRow(key, "int");
+        return row ? std::int32_t(std::stol(row->value)) : def;
+    }
     if (!impl_->db) return def;
     Step s(impl_->select, key);
     if (s.absent()) return def;
@@ -755,6 +816,10 @@ std::int32_t Store::getInt(std::string_view key, std::int32_t def) const {
 }
 
 std::string Store::getString(std::string_view key, std::string_view def) const {
+    if (impl_->memory) {
+        const Entry* row = impl_->memoryRow(key, "string");
+        return row ? row->value : std::string(def);
+    }
     if (!impl_->db) return std::string(def);
     Step s(impl_->select, key);
     if (s.absent()) return std::string(def);
@@ -770,6 +835,7 @@ std::string Store::getString(std::string_view key, std::string_view def) const {
 }
 
 bool Store::has(std::string_view key) const {
+    if (impl_->memory) return impl_->kept.count(key) > 0;
     if (!impl_->db) return false;
     Step s(impl_->select, key);
     if (!s.row() && !s.absent()) impl_->readFailed(key, sqlite3_errmsg(impl_->db));
@@ -778,6 +844,7 @@ bool Store::has(std::string_view key) const {
 
 void Store::setBool(std::string_view key, bool value) {
     if (!impl_->writable("setBool", key)) return;
+    if (impl_->memory) return impl_->put(key, "bool", value ? "true" : "false");
     sqlite3_stmt* st = impl_->upsert;
     bindKey(st, key);
     sqlite3_bind_text(st, 2, "bool", -1, SQLITE_STATIC);
@@ -787,6 +854,7 @@ void Store::setBool(std::string_view key, bool value) {
 
 void Store::setInt(std::string_view key, std::int32_t value) {
     if (!impl_->writable("setInt", key)) return;
+    if (impl_->memory) return impl_->put(key, "int", std::to_string(value));
     sqlite3_stmt* st = impl_->upsert;
     bindKey(st, key);
     sqlite3_bind_text(st, 2, "int", -1, SQLITE_STATIC);
@@ -796,6 +864,7 @@ void Store::setInt(std::string_view key, std::int32_t value) {
 
 void Store::setString(std::string_view key, std::string_view value) {
     if (!impl_->writable("setString", key)) return;
+    if (impl_->memory) return impl_->put(key, "string", std::string(value));
     sqlite3_stmt* st = impl_->upsert;
     bindKey(st, key);
     sqlite3_bind_text(st, 2, "string", -1, SQLITE_STATIC);
@@ -805,12 +874,24 @@ void Store::setString(std::string_view key, std::string_view value) {
 
 void Store::remove(std::string_view key) {
     if (!impl_->writable("remove", key)) return;
+    if (impl_->memory) {
+        if (const auto it = impl_->kept.find(key); it != impl_->kept.end()) {
+            impl_->kept.erase(it);
+            ++impl_->writes;
+        }
+        return;
+    }
     bindKey(impl_->erase, key);
     impl_->finishWrite(impl_->erase, key);
 }
 
 std::vector<Store::Entry> Store::entries() const {
     std::vector<Entry> out;
+    if (impl_->memory) {
+        out.reserve(impl_->kept.size());
+        for (const auto& [key, row] : impl_->kept) out.push_back(row);
+        return out;
+    }
     if (!impl_->db) return out;
     sqlite3_stmt* st = impl_->all;
     int rc;
@@ -827,6 +908,10 @@ std::vector<Store::Entry> Store::entries() const {
 }
 
 std::optional<Store::Entry> Store::entry(std::string_view key) const {
+    if (impl_->memory) {
+        const auto it = impl_->kept.find(key);
+        return it == impl_->kept.end() ? std::nullopt : std::optional<Entry>(it->second);
+    }
     if (!impl_->db) return std::nullopt;
     Step s(impl_->select, key);
     if (!s.row()) {

@@ -19,6 +19,9 @@ class Store {
     // fails at once. A file that cannot be opened as a store is moved aside (kept) with a log
     // line and a new store is started. False when no store can be had; openError() says why.
     bool open(const std::string& path);
+    // A store that lives in this process alone, on no file (the explorer's many games). It
+    // reads and writes as a file store does; nothing it holds outlives the process.
+    void openInMemory();
     void close();
     bool isOpen() const;
     const std::string& path() const { return path_; }
@@ -67,10 +70,16 @@ class Store {
         std::string key;
         std::string type;   // "bool", "int" or "string"
         std::string value;  // "true"/"false", decimal, or the string
+        bool operator==(const Entry&) const = default;
     };
     // Every key, sorted by key.
     std::vector<Entry> entries() const;
     std::optional<Entry> entry(std::string_view key) const;
+    // A store in memory takes these keys instead of the ones it holds (entries() of another
+    // moment, so a game can be put back where it was). False for a file store or a bad entry.
+    bool load(const std::vector<Entry>& entries);
+    // How many writes the store has taken so far: a changed number means changed contents.
+    std::uint64_t writes() const;
 
     // For tests: every store file's writes fail as on a full disk once `bytes` more bytes have
     // been written. Negative lifts the limit.

@@ -206,7 +206,7 @@ Texture* TextureCache::addImage(std::string_view file) {
     std::string path = Assets::get().fullPath(file);
     if (path.empty()) {
         Assets::get().reportFailure(name, "not found");
-    } else if (decodesWhenDrawn_) {
+    } else if (decodesWhenDrawn_ || sizesOnly_) {
         std::vector<unsigned char> bytes;
         std::string why;
         PictureHeader header;
@@ -226,7 +226,7 @@ Texture* TextureCache::addImage(std::string_view file) {
             t->height_ = header.height;
             t->setSourceFile(path);
             t->markUsed();
-            PictureChecks::get().queue(name, std::move(bytes));
+            if (!sizesOnly_) PictureChecks::get().queue(name, std::move(bytes));
             t->autorelease();
             t->retain();
             textures_.emplace(std::move(name), t);
@@ -262,6 +262,7 @@ std::vector<std::string> TextureCache::names() const {
 }
 
 void TextureCache::removeUnusedTextures() {
+    if (sizesOnly_) return;  // nothing is held but sizes, and they are read again at a cost
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {
             it->second->release();

@@ -138,6 +138,9 @@ class TextureCache {
     // gives its failures. Off by default: pictures decode as they load.
     void setDecodesWhenDrawn(bool on) { decodesWhenDrawn_ = on; }
     bool decodesWhenDrawn() const { return decodesWhenDrawn_; }
+    // For a host that never draws and does not check the pack (the explorer): a picture gives
+    // its size from its header alone, is never decoded nor checked, and stays cached for good.
+    void setSizesOnly(bool on) { sizesOnly_ = on; }
     // Forgets GPU copies (renderer going away).
     void releaseGpuTextures();
     std::size_t size() const { return textures_.size(); }
@@ -156,6 +159,7 @@ class TextureCache {
     bool decodesWhenDrawn_ = false;
     std::size_t budget_ = kDefaultBudget;
     std::uint64_t frame_ = 1;
+    bool sizesOnly_ = false;
 };
 
 }  // namespace pf

@@ -669,4 +669,37 @@ TEST_F(StoreTest, KilledWriterLosesNoReturnedWrite) {
     }
 }
 
+// A store in memory reads and writes as a file store does, counts its writes, and takes the
+// entries of another moment back whole; a key of another type still stops the game.
+TEST_F(StoreTest, AStoreInMemoryTakesBackAnEarlierMoment) {
+    store_.openInMemory();
+    ASSERT_TRUE(store_.isOpen());
+    const std::uint64_t before = store_.writes();
+    store_.setBool("member", true);
+    store_.setInt("stageProgress", 2);
+    store_.setString("selectItem", "item4_3");
+    EXPECT_EQ(store_.writes(), before + 3);
+    const std::vector<pf::Store::Entry> moment = store_.entries();
+    ASSERT_EQ(moment.size(), 3u);
+    EXPECT_EQ(moment[0].key, "member");  // sorted by key, as from a file
+    EXPECT_EQ(moment[2].value, "2");
+
+    store_.setInt("stageProgress", 3);
+    store_.remove("member");
+    EXPECT_FALSE(store_.has("member"));
+    ASSERT_TRUE(store_.load(moment));
+    EXPECT_TRUE(store_.getBool("member", false));
+    EXPECT_EQ(store_.getInt("stageProgress", 0), 2);
+    EXPECT_EQ(store_.getString("selectItem", ""), "item4_3");
+    EXPECT_EQ(store_.entries(), moment);
+    EXPECT_TRUE(fs::is_empty(dir_));  // no file anywhere
+
+    EXPECT_EQ(store_.getInt("member", 7), 7);
+    ASSERT_NE(pf::fatalError(), nullptr);
+    EXPECT_NE(pf::fatalError()->find("member"), std::string::npos);
+    // A file store takes nothing this way.
+    ASSERT_TRUE(store_.open(path_));
+    EXPECT_FALSE(store_.load(moment));
+}
+
 }  // namespace
