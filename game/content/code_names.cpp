@@ -64,7 +64,10 @@ std::vector<CodeName> codeNames() {
     // answers with a story event.
     add(Kind::View, Escape1GameScene::kFirstView, "the exploration scene opens on it");
     add(Kind::Picture, Escape1GameScene::kOpeningBackdrop, "a new game's opening fades in over it");
-    add(Kind::Event, Escape1GameScene::kOpeningEvent, "the exploration scene starts a new game with it");
+    add(Kind::Event, Escape1GameScene::kOpeningEvent,
+        "the exploration scene starts a new game with it");
+    add(Kind::Event, Escape1GameScene::kResumeEvent,
+        "the exploration scene runs it when a game is continued");
     for (const Escape1GameScene::Observed& row : Escape1GameScene::observed()) {
         if (row.event) add(Kind::Event, row.event, "the scene runs it on \"" + row.name + "\"");
     }
@@ -111,7 +114,8 @@ std::vector<CodeName> codeNames() {
         for (int tag : row.enlarged) {
             if (tag) add(Kind::ItemTag, std::to_string(tag), "the item box combines it");
         }
-        if (row.selected) add(Kind::ItemTag, std::to_string(row.selected), "the item box combines it");
+        if (row.selected)
+            add(Kind::ItemTag, std::to_string(row.selected), "the item box combines it");
         const itembox::ItemEventRow& event = itembox::itemEvent(row.event);
         if (event.picture) add(Kind::Picture, event.picture, "the item box shows it enlarged");
         if (event.notification) {
@@ -169,7 +173,8 @@ std::vector<Fault> checkCodeNames() {
                 if (!hasEvent(c.name)) missing = "no event " + c.name;
                 break;
             case Kind::CounterLock:
-                if (!hasCounterLock(c.name)) missing = "no counter lock \"counters " + c.name + " = …\"";
+                if (!hasCounterLock(c.name))
+                    missing = "no counter lock \"counters " + c.name + " = …\"";
                 break;
             case Kind::View:
                 if (!findView(c.name)) missing = "no view " + without(c.name, ".png");
@@ -202,8 +207,8 @@ std::vector<Fault> checkCodeNames() {
         if (!passage) continue;
         auto answeredNote = [&](const std::string& note, int line) {
             if (note.empty() || answered.count(note)) return;
-            std::string what = "passage " + std::to_string(n) + " posts \"" + note +
-                               "\", which nothing answers";
+            std::string what =
+                "passage " + std::to_string(n) + " posts \"" + note + "\", which nothing answers";
             if (std::string event = eventOfNote(note); !event.empty() && !hasEvent(event)) {
                 what += " (and events.txt has no event " + event + ")";
             }

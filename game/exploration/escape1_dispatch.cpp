@@ -1,6 +1,7 @@
 // Touch dispatch: every tap on the picture runs one pass over the touch rule table.
 #include <string_view>
 
+#include "game/content/coverage.h"
 #include "game/exploration/escape1_game_scene.h"
 #include "game/exploration/steps_run.h"
 #include "game/exploration/touch_rules.h"
@@ -20,6 +21,7 @@ class Pass {
             if (std::string_view(entry.view) != scene_.currentView()) continue;
             for (const touch::Test& test : entry.tests) {
                 if (!hit(test.tag, point)) continue;
+                coverage::note(coverage::Kind::Test, entry.view, test.tag);
                 if (!steps::decide(scene_, test.decision, {test.k, test.tag})) return;
             }
         }

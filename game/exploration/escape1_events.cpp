@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/content/coverage.h"
 #include "game/exploration/escape1_game_scene.h"
 #include "game/exploration/events_table.h"
 #include "game/exploration/steps_run.h"
@@ -32,6 +33,7 @@ bool Escape1GameScene::runEvent(std::string_view name) {
         pf::log("%s: no such event", full.c_str());
         return false;
     }
+    coverage::note(coverage::Kind::Event, row->name);
     // The scene must outlive the steps even if one of them ends it.
     pf::RefPtr<Escape1GameScene> keep(this);
     // The step's item and flag writes are saved together.
@@ -59,6 +61,7 @@ void Escape1GameScene::makeFadeOutBackGround(const char* view) {
         bg->runAction(pf::FadeIn::create(kFadeSeconds));
     }
     currentViewName = internViewName(view);
+    coverage::note(coverage::Kind::View, currentViewName);
 }
 
 void Escape1GameScene::makeMessage1() {

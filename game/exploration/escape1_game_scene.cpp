@@ -2,7 +2,10 @@
 // layouts it puts into and out of play, the arrows and the selected-item frame.
 #include "game/exploration/escape1_game_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -11,6 +14,7 @@
 #include "game/ads/ad_modules.h"
 #include "game/app/scene_flow.h"
 #include "game/app/settings.h"
+#include "game/content/coverage.h"
 #include "game/exploration/navigation_data.h"
 #include "game/exploration/views_data.h"
 #include "game/items/item_status_layer.h"
@@ -205,6 +209,49 @@ Escape1GameScene* Escape1GameScene::create() {
     return pf::create<Escape1GameScene>();
 }
 
+namespace {
+// The screen the scene being made opens on, set by sceneAt for the length of its init.
+const Escape1GameScene::Screen* openingScreen = nullptr;
+
+}  // namespace
+
+pf::Scene* Escape1GameScene::sceneAt(const Screen& screen) {
+    openingScreen = &screen;
+    pf::Scene* made = scene();
+    openingScreen = nullptr;
+    return made;
+}
+
+Escape1GameScene::Screen Escape1GameScene::screen() const {
+    Screen s;
+    s.view = currentViewName;
+    s.returnView = returnView_;
+    s.mainView = mainViewFlag_ != 0;
+    s.touch = isTouchEnabled();
+    for (int i = 0; i < 5; ++i) {
+        const pf::Node* control = getChildByTag(kTagSystemMenuButton + i);
+        if (control && control->isVisible()) s.controls |= std::uint8_t(1u << i);
+    }
+    s.layoutShown = true;
+    for (const LayoutElement& element : layoutOf(currentViewName ? currentViewName : "")) {
+        const pf::Node* sprite = getChildByTag(element.tag);
+        if (!sprite || !sprite->isVisible()) s.layoutShown = false;
+    }
+    return s;
+}
+
+void Escape1GameScene::openOn(const Screen& screen) {
+    currentViewName = internViewName(screen.view ? screen.view : kFirstView);
+    showLayout(currentViewName);
+    if (!screen.layoutShown) hideLayout(currentViewName);
+    returnView_ = screen.returnView ? internViewName(screen.returnView) : "";
+    if (!screen.returnView || !*screen.returnView) returnView_ = "";
+    mainViewFlag_ = screen.mainView ? 1 : 0;
+    for (int i = 0; i < 5; ++i)
+        setShown(this, kTagSystemMenuButton + i, screen.controls & (1u << i));
+    setTouchEnabled(screen.touch);
+}
+
 pf::Scene* Escape1GameScene::scene() {
     pf::Scene* scene = pf::Scene::create();
     Escape1GameScene* layer = create();
@@ -239,8 +286,14 @@ bool Escape1GameScene::init() {
     NendIconModule::load();
     showIconAds();
 
-    chooseStartingView();
+    if (openingScreen) {
+        openOn(*openingScreen);
+        makeBackGround();
+        return true;
+    }
+    const bool opening = chooseStartingView();
     makeBackGround();
+    if (!opening) runEvent(kResumeEvent);
     return true;
 }
 
@@ -283,7 +336,7 @@ void Escape1GameScene::makeControls() {
     }
 }
 
-void Escape1GameScene::chooseStartingView() {
+bool Escape1GameScene::chooseStartingView() {
     if (flags::number(keys::kStoryProgress) == kOpeningStory) {
         // The opening sequence fades the first pictures in over a blank backdrop and shows the
         // controls itself when it ends; the music waits for the story.
@@ -291,7 +344,7 @@ void Escape1GameScene::chooseStartingView() {
         showLayout(kFirstView);
         menuButtonAllOff();
         runEvent(kOpeningEvent);
-        return;
+        return true;
     }
 
     if (const char* view = startingView(flags::number(keys::kStageProgress), flagReader())) {
@@ -299,6 +352,7 @@ void Escape1GameScene::chooseStartingView() {
         showLayout(view);
     }
     pf::Audio::get().playBackgroundMusic(kMusic, true);
+    return false;
 }
 
 void Escape1GameScene::makeBackGround() {
@@ -306,6 +360,7 @@ void Escape1GameScene::makeBackGround() {
     if (!background) return;
     background->setPosition(at(0.5f, 0.5f));
     addChild(background, kZBackground, kTagBackground);
+    coverage::note(coverage::Kind::View, currentViewName);
 }
 
 // --- frame operations ----------------------------------------------------------------------
@@ -316,6 +371,7 @@ void Escape1GameScene::changeBackGround1(const char* view) {
         background->setTexture(view);
     }
     currentViewName = internViewName(view);
+    coverage::note(coverage::Kind::View, currentViewName);
 }
 
 void Escape1GameScene::menuButtonAllOff() {

@@ -33,6 +33,9 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
     static constexpr char kFirstView[] = "bg4-1.png";
     static constexpr char kOpeningBackdrop[] = "background0.png";
     static constexpr char kOpeningEvent[] = "401a";
+    // Run when a continued game's scene is made: plays again a turn of the story that a quit
+    // cut short (its row decides whether one is due).
+    static constexpr char kResumeEvent[] = "resume";
     struct Observed {
         std::string name;
         const char* event;
@@ -111,6 +114,24 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
     void lock() override;    // clear the selection, hide the controls, touch off
     void unlock() override;  // touch on, then returning
 
+    // --- for the explorer ------------------------------------------------------------
+    // What the player has of the scene besides the store: the view, the back arrow's return
+    // view, which arrows are the navigation, whether the picture takes touches, which controls
+    // show, and whether the current view's layout is in play.
+    struct Screen {
+        const char* view = kFirstView;
+        const char* returnView = "";
+        bool mainView = true;
+        bool touch = true;
+        std::uint8_t controls = 0;  // bit i: the control with tag 3 + i shows
+        bool layoutShown = true;
+        bool operator==(const Screen&) const = default;
+    };
+    Screen screen() const;
+    // A new scene that opens on `screen` instead of choosing its view from the store: no event
+    // starts and no music, so a game can be put back where it was.
+    static pf::Scene* sceneAt(const Screen& screen);
+
     // --- touch dispatch ----------------------------------------------------------
     // One pass for a point in design coordinates.
     void dispatchTouch(pf::Vec2 point);
@@ -151,6 +172,8 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
     puzzles::State puzzles_;
     void registerObservers();
     void makeControls();
-    void chooseStartingView();
+    // True when it starts a new game's opening.
+    bool chooseStartingView();
+    void openOn(const Screen& screen);
     void arrow(int which);
 };

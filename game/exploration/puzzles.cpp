@@ -323,8 +323,8 @@ void chalice(exploration::Frame& scene) {
     };
     const std::string form(touch::currentChaliceForm(held));
     if (form.empty() || form == knife.bloody) return;
-    store().setBool(keys::kEvent447a, false);
-    items().changeItemService(form);
+    // The event itself bleeds the chalice, once its passage is told: a quit before leaves the
+    // chalice as it was, to be cut again.
     scene.runEvent(knife.event);
 }
 

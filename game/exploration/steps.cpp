@@ -107,6 +107,11 @@ class Reader {
 
     bool item(std::string_view key, Step* s) {
         key = content::trim(key);
+        // The chalice or the wine in whatever form the player holds it.
+        if (key == "[chalice]" || key == "[wine]") {
+            s->item = key == "[chalice]" ? ItemChoice::Chalice : ItemChoice::Wine;
+            return true;
+        }
         if (!content::isName(key)) return fault("bad name " + std::string(key));
         s->text = content::keep(key);
         if (!ItemCatalogue::byKey(key)) return fault("unknown item " + std::string(key));

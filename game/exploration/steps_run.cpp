@@ -362,7 +362,7 @@ bool opRemove([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const
 
 bool opTransform([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
                  const Press&) {
-    items().changeItemService(step.text);
+    items().changeItemService(itemOf(step));
     return false;
 }
 

@@ -178,6 +178,9 @@ void readViews(std::string_view text, Views& views, content::Faults& faults) {
             }
             same = content::trim(same);
         }
+        constexpr std::string_view kUnreached = " unreached";
+        const bool unreached = name.ends_with(kUnreached);
+        if (unreached) name = content::trim(name.substr(0, name.size() - kUnreached.size()));
         if (!content::isName(name) || !name.starts_with("bg")) {
             faults.add(line.number, "bad view name " + std::string(name));
             continue;
@@ -206,7 +209,8 @@ void readViews(std::string_view text, Views& views, content::Faults& faults) {
         views.rows.push_back({content::keep(file),
                               content::keep("makeRiddle" + op),
                               content::keep("makeNonRiddle" + op),
-                              {}});
+                              {},
+                              unreached});
         rowLayout.emplace_back(views.rows.size() - 1, layout);
     }
     // Spans once every layout is complete (the deque keeps them where they are).

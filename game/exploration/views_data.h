@@ -66,6 +66,9 @@ struct ViewRow {
     const char* makeRiddle;     // puts the layout into play: "makeRiddleBg4_1_2a"
     const char* makeNonRiddle;  // takes it out of play: "makeNonRiddleBg4_1_2a"
     std::span<const LayoutElement> layout;
+    // Marked "unreached" in views.txt: no rule of the game leads to it (the house's pictures
+    // have it all the same), so the explorer does not count it as dead content.
+    bool unreached = false;
 };
 
 // All 171 views that have a layout (38 of them empty), room by room.

@@ -2,6 +2,7 @@
 // to the scene. The page machinery itself (layouts, typing, the ready state) is PageText.
 #include "game/narrative/escape1_novel_layer.h"
 
+#include "game/content/coverage.h"
 #include "game/narrative/passages.h"
 #include "game/state/keys.h"
 #include "game/state/notifications.h"
@@ -72,8 +73,12 @@ void Escape1NovelLayer::makeNovel() {
         return;
     }
     if (pageIndex_ <= int(passage->pages.size())) {
+        if (pageIndex_ == 1 && !pages_.typing()) {
+            coverage::note(coverage::Kind::Passage, {}, passageNumber_);
+        }
         showPage(*passage);
     } else {
+        coverage::note(coverage::Kind::PassageRead, {}, passageNumber_);
         closingPage(*passage);
     }
 }

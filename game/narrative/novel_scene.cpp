@@ -2,6 +2,7 @@
 #include "game/narrative/novel_scene.h"
 
 #include "game/app/scene_flow.h"
+#include "game/content/coverage.h"
 #include "game/narrative/stories.h"
 #include "game/state/keys.h"
 #include "platform/action.h"
@@ -75,6 +76,8 @@ void NovelScene::makeNovel() {
     const narrative::Story* story = narrative::findStory(storyNumber_);
     if (!story) return;
     if (pageIndex_ <= int(story->pages.size())) {
+        if (pageIndex_ == 1 && !pages_.typing())
+            coverage::note(coverage::Kind::Story, {}, storyNumber_);
         showPage(story->pages[std::size_t(pageIndex_ - 1)]);
     } else {
         storyEnd();

@@ -229,8 +229,16 @@ TEST_F(DispatchTest, TheBloodFillsTheChaliceInItsCurrentForm) {
         start("bg4-6-2f-2.png");
         select(c.selected);
         tapTag(262);
-        EXPECT_EQ(store().getBool("event447a", true), !c.fills);
-        EXPECT_EQ(box().front() != held, c.fills);
+        // The knife starts event 447; the chalice takes the blood only at its end (447d, once
+        // passage 451 is told), so a quit before leaves it to be cut again.
+        EXPECT_TRUE(store().getBool("event447a", true));
+        EXPECT_EQ(box().front(), held);
+        EXPECT_EQ(scene()->pending("makeEscapeEvent447a"), c.fills);
+        if (c.fills) {
+            scene()->runEvent("447d");
+            EXPECT_FALSE(store().getBool("event447a", true));
+            EXPECT_NE(box().front(), held);
+        }
         pf::Director::get().reset();
     }
 }

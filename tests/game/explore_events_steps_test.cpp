@@ -348,7 +348,8 @@ TEST(EventTable, RowsAreUniqueAndEveryFollowUpAndViewExists) {
             }
             const bool namesView = step.op == events::Op::View || step.op == events::Op::Layout ||
                                    step.op == events::Op::Hide;
-            if (namesView) {
+            // A bare "hide" takes the current view's layout out of play.
+            if (namesView && step.view) {
                 EXPECT_NE(findView(step.view), nullptr) << step.view;
             }
             if (step.op == events::Op::Puzzle && step.puzzle == steps::Puzzle::CounterCheck) {
