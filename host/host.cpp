@@ -5,7 +5,8 @@
 
 namespace host {
 
-int runHost(int argc, char** argv, const AppFactory& makeApp, const Prepare& prepare) {
+int runHost(int argc, char** argv, const AppFactory& makeApp, const Prepare& prepare,
+            const Explore& explore) {
     Options options;
     std::string error;
     bool help = false;
@@ -19,6 +20,13 @@ int runHost(int argc, char** argv, const AppFactory& makeApp, const Prepare& pre
     }
     if (prepare && !prepare(options)) return kFailed;
     if (options.checkContent) return kOk;
+    if (options.explore) {
+        if (!explore) {
+            std::fprintf(stderr, "this program has no explorer\n");
+            return kUsage;
+        }
+        return explore(options);
+    }
     return options.headless ? runHeadless(options, makeApp) : runDesktop(options, makeApp);
 }
 

@@ -22,6 +22,14 @@ struct Options {
     std::string content;        // content directory, empty for the built-in copy
     bool checkContent = false;  // check the content files and exit
     std::string record;         // the window writes what the player did here, as a script
+    // --explore: search every state of the game (host/explore/).
+    bool explore = false;
+    bool saveGiven = false;    // --save named on the command line (the explorer starts from it)
+    int jobs = 0;              // worker processes, 0: one per core
+    double budget = 0;         // seconds, 0: no limit
+    std::string scripts;       // a folder for the explorer's scripts
+    double scale = 1;          // the explorer's search sizes, times this
+    bool memoryStore = false;  // the store lives in memory, on no file (the explorer's players)
 };
 
 // Makes the application once the platform is up; null (after printing why) stops the start.
@@ -44,8 +52,13 @@ std::string makePackAdvice();
 // start with nothing touched. With --check-content the host exits after it: 0 when it passed.
 using Prepare = std::function<bool(const Options&)>;
 
-// main(): parse, prepare, start the platform, run the window or the script, shut down.
-int runHost(int argc, char** argv, const AppFactory& makeApp, const Prepare& prepare = {});
+// The explorer, given the options (it starts the platform in processes of its own).
+using Explore = std::function<int(const Options&)>;
+
+// main(): parse, prepare, start the platform, run the window, the script or the explorer, shut
+// down.
+int runHost(int argc, char** argv, const AppFactory& makeApp, const Prepare& prepare = {},
+            const Explore& explore = {});
 
 // The two hosts, once options are parsed. Both start and stop the platform themselves.
 int runDesktop(const Options& options, const AppFactory& makeApp);

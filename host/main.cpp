@@ -6,6 +6,7 @@
 #include "game/app/app_delegate.h"
 #include "game/app/settings.h"
 #include "game/content/content.h"
+#include "host/explore/explore.h"
 #include "host/host.h"
 #include "platform/assets.h"
 #include "platform/page_opener.h"
@@ -44,5 +45,14 @@ int main(int argc, char** argv) {
         if (!options.headless) OriginalAndroidService::setPageOpener(pf::openPageOnDesktop);
         return std::make_unique<AppDelegate>();
     };
-    return host::runHost(argc, argv, makeApp, prepare);
+    auto explore = [&](const host::Options& options) {
+        explore::Options search;
+        search.jobs = options.jobs;
+        search.budget = options.budget;
+        search.scripts = options.scripts;
+        search.scale = options.scale;
+        if (options.saveGiven) search.start = options.save;
+        return explore::run(options, search, makeApp);
+    };
+    return host::runHost(argc, argv, makeApp, prepare, explore);
 }

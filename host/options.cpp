@@ -36,6 +36,12 @@ std::string usage(const char* program) {
            "  --strict-assets   a missing or undecodable asset fails the run\n"
            "  --content DIR     read the content files from DIR (default: the built-in copy)\n"
            "  --check-content   check every content file and exit (0: all pass)\n"
+           "  --explore         search every state of the game for softlocks, lost story and\n"
+           "                    dead content (from --save FILE when given, else a new game)\n"
+           "  --jobs N          the explorer's worker processes (default: one per core)\n"
+           "  --budget SECONDS  the explorer stops after so long and reports what it found\n"
+           "  --scripts DIR     the explorer writes its findings and walkthroughs there\n"
+           "  --scale F         the explorer searches F times as many states as it would\n"
            "  --help            this text\n"
            "\n"
            "keys in the window:\n"
@@ -98,6 +104,7 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* h
             if (!value(&o->script)) return false;
         } else if (a == "--save") {
             if (!value(&o->save)) return false;
+            o->saveGiven = true;
         } else if (a == "--assets") {
             if (!value(&o->assets)) return false;
         } else if (a == "--config") {
@@ -114,6 +121,22 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* h
             if (!value(&o->content)) return false;
         } else if (a == "--check-content") {
             o->checkContent = true;
+        } else if (a == "--explore") {
+            o->explore = true;
+        } else if (a == "--jobs" || a == "--budget" || a == "--scale") {
+            std::string v;
+            if (!value(&v)) return false;
+            char* end = nullptr;
+            const double n = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !(n >= 0) || n > 1e9) {
+                *error = std::string(a) + " needs a number, not " + v;
+                return false;
+            }
+            if (a == "--jobs") o->jobs = int(n);
+            if (a == "--budget") o->budget = n;
+            if (a == "--scale") o->scale = n;
+        } else if (a == "--scripts") {
+            if (!value(&o->scripts)) return false;
         } else if (a == "--help" || a == "-h") {
             *help = true;
             return true;
@@ -124,6 +147,14 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error, bool* h
     }
     if (o->checkContent) {
         if (o->save.empty()) o->save = defaultSavePath();
+        if (o->assets.empty()) o->assets = defaultAssetsDir();
+        return true;
+    }
+    if (o->explore) {
+        if (o->headless || !o->script.empty() || !o->record.empty()) {
+            *error = "--explore runs the game itself, without --headless, --script or --record";
+            return false;
+        }
         if (o->assets.empty()) o->assets = defaultAssetsDir();
         return true;
     }

@@ -45,7 +45,9 @@ PlatformSession::PlatformSession(const Options& options, Kind kind,
     engine.waitForHttp = headless;
     engine.dropsUploadedPixels = !headless;
     if (!pf::engineInit(engine)) return;
-    if (!pf::Store::get().open(options.save)) {
+    if (options.memoryStore) {
+        pf::Store::get().openInMemory();
+    } else if (!pf::Store::get().open(options.save)) {
         std::fprintf(stderr, "tollmere: %s\n", pf::Store::get().openError().c_str());
         return;
     }
