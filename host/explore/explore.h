@@ -23,10 +23,10 @@ struct Graph {
         std::uint32_t depth = 0;
         std::uint32_t parentEdge = UINT32_MAX;  // the edge it was first found by
         bool expanded = false;
-        std::uint8_t stage = 0;       // stageProgress, for the report
-        std::uint8_t ending = 0;      // an ending's number (2 normal, 3 true)
-        std::uint32_t view = 0;       // index into `views`, for the report
-        std::uint64_t store = 0;      // a hash of the store alone
+        std::uint8_t stage = 0;   // stageProgress, for the report
+        std::uint8_t ending = 0;  // an ending's number (2 normal, 3 true)
+        std::uint32_t view = 0;   // index into `views`, for the report
+        std::uint64_t store = 0;  // a hash of the store alone
     };
     struct Edge {
         std::uint32_t from, to;
@@ -44,7 +44,7 @@ struct Graph {
     // States whose restored screen differed from the one the game had (the explorer's own
     // limit), with the edge into them.
     std::vector<std::pair<std::string, std::uint32_t>> mismatches;
-    bool complete = true;  // every node found was expanded
+    bool complete = true;    // every node found was expanded
     bool cutByTime = false;  // --budget ended a phase early: the figures depend on the machine
     std::uint64_t actionsTried = 0;
 
@@ -82,9 +82,9 @@ struct Coverage;
 struct Figures {
     struct Phase {
         std::string name;
-        std::size_t states;         // in the graph after it
-        std::uint64_t expansions;   // states it expanded
-        double seconds;             // since the start, at its end
+        std::size_t states;        // in the graph after it
+        std::uint64_t expansions;  // states it expanded
+        double seconds;            // since the start, at its end
         std::string what;
     };
     std::vector<Phase> phases;
@@ -118,11 +118,11 @@ struct Sizes {
 };
 
 struct Options {
-    int jobs = 0;            // worker processes; 0: one per core
-    double scale = 1;        // the phases' sizes, times this
-    double budget = 0;       // seconds; 0: until the search is complete
-    std::string scripts;     // a folder for the scripts of the findings and the walkthroughs
-    std::string start;       // a store to start from instead of a new game (may be empty)
+    int jobs = 0;         // worker processes; 0: one per core
+    double scale = 1;     // the phases' sizes, times this
+    double budget = 0;    // seconds; 0: until the search is complete
+    std::string scripts;  // a folder for the scripts of the findings and the walkthroughs
+    std::string start;    // a store to start from instead of a new game (may be empty)
 };
 
 // The whole run: search, report on standard output, figures on standard error. The exit code:

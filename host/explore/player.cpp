@@ -113,7 +113,8 @@ bool stepReadsSelection(const steps::Step& s, int depth) {
     }
     if (s.op == steps::Op::Decide) return readsSelection(s.nested, depth + 1);
     if (s.op == steps::Op::Event && s.text && depth < 8) {
-        if (const events::EventRow* row = events::findEvent(events::kEventPrefix + std::string(s.text))) {
+        if (const events::EventRow* row =
+                events::findEvent(events::kEventPrefix + std::string(s.text))) {
             for (const steps::Step& inner : row->steps) {
                 if (stepReadsSelection(inner, depth + 1)) return true;
             }
@@ -200,7 +201,8 @@ std::vector<std::string> Script::lines() const {
     return copy.lines_;
 }
 
-// --- the player ------------------------------------------------------------------------------------
+// --- the player
+// ------------------------------------------------------------------------------------
 
 struct Player::Impl {
     std::unique_ptr<host::PlatformSession> session;
@@ -444,7 +446,8 @@ struct Player::Impl {
             tapNode(menu ? menu->getChildByTag(MenuGame2Layer::kPageTag) : nullptr, "next page");
             frames(kPageFrames);
         }
-        auto* scroll = dynamic_cast<pf::ScrollView*>(layer->getChildByTag(MenuGame2Layer::kScrollTag));
+        auto* scroll =
+            dynamic_cast<pf::ScrollView*>(layer->getChildByTag(MenuGame2Layer::kScrollTag));
         const pf::Node* container = scroll ? scroll->getContainer() : nullptr;
         const ItemEntry* entry = ItemCatalogue::byKey(key);
         if (!container || !entry) return;
@@ -502,10 +505,12 @@ struct Player::Impl {
             if (!answer) return;
             for (int k = 0; k < l.buttons && k < int(answer->required.size()); ++k) {
                 const int now = scene->puzzles().counters(lock)[std::size_t(k)];
-                const int taps = ((answer->required[std::size_t(k)] - now) % (l.top + 1) + l.top + 1) %
-                                 (l.top + 1);
+                const int taps =
+                    ((answer->required[std::size_t(k)] - now) % (l.top + 1) + l.top + 1) %
+                    (l.top + 1);
                 for (int i = 0; i < taps && !stopped; ++i) {
-                    pressTag(l.firstTag + k, std::string(l.name) + " button " + std::to_string(k + 1));
+                    pressTag(l.firstTag + k,
+                             std::string(l.name) + " button " + std::to_string(k + 1));
                 }
             }
         } else if (a.tag == kSolveOrgan) {
@@ -529,9 +534,11 @@ struct Player::Impl {
             }
             for (const puzzles::ClockStage& stage : answer.stages) {
                 const puzzles::Clock& c = scene->puzzles().clock;
-                int turns = c.clockwise ? (stage.hour - c.hour + 12) % 12 : (c.hour - stage.hour + 12) % 12;
+                int turns =
+                    c.clockwise ? (stage.hour - c.hour + 12) % 12 : (c.hour - stage.hour + 12) % 12;
                 if (turns == 0 && c.stage == 0) turns = 12;
-                for (int i = 0; i < turns && !stopped; ++i) pressTag(puzzles::kClockTurnTag, "clock: turn");
+                for (int i = 0; i < turns && !stopped; ++i)
+                    pressTag(puzzles::kClockTurnTag, "clock: turn");
                 pressTag(puzzles::kClockConfirmTag, "clock: confirm");
             }
         } else if (a.tag == kSolveSequence) {
@@ -585,7 +592,8 @@ struct Player::Impl {
             if (!node) return out;
             const pf::Rect box = worldBox(*node);
             auto in = [](const std::vector<pf::Rect>& rects, pf::Vec2 p) {
-                return std::any_of(rects.begin(), rects.end(), [&](const pf::Rect& r) { return r.contains(p); });
+                return std::any_of(rects.begin(), rects.end(),
+                                   [&](const pf::Rect& r) { return r.contains(p); });
             };
             const pf::Vec2 centre(round2(box.midX()), round2(box.midY()));
             if (box.contains(centre) && !in(ending, centre)) {
@@ -630,7 +638,8 @@ struct Player::Impl {
                 // 93's two boxes share their centre): the explorer taps there, so one state it is.
                 pf::Vec2 p;
                 if (Impl::pointFor(scene, test.tag, &p)) {
-                    std::snprintf(buf, sizeof buf, "%d:%.2f,%.2f;", test.tag, double(p.x), double(p.y));
+                    std::snprintf(buf, sizeof buf, "%d:%.2f,%.2f;", test.tag, double(p.x),
+                                  double(p.y));
                 } else {
                     std::snprintf(buf, sizeof buf, "%d:covered;", test.tag);
                 }
@@ -657,7 +666,8 @@ Player::Player(const host::Options& options, const host::AppFactory& makeApp)
     impl_->logListener = pf::addLogListener([this](std::string_view line) {
         if (!impl_->outcome) return;
         for (const char* fault : kFaultLines) {
-            if (line.find(fault) != std::string_view::npos) impl_->outcome->faults.emplace_back(line);
+            if (line.find(fault) != std::string_view::npos)
+                impl_->outcome->faults.emplace_back(line);
         }
     });
     impl_->app = makeApp(options);
@@ -726,12 +736,14 @@ std::vector<Action> Player::actions(const State& state) {
     const bool boxOpens = scene->getChildByTag(4) && scene->getChildByTag(4)->isVisible();
 
     // The hotspots of the view, each where a tap reaches it; with each item when it can matter.
-    if (const touch::Entry* entry = entryOf(scene->currentView()); entry && scene->isTouchEnabled()) {
+    if (const touch::Entry* entry = entryOf(scene->currentView());
+        entry && scene->isTouchEnabled()) {
         std::vector<std::pair<float, float>> done;
         for (const touch::Test& test : entry->tests) {
             for (const Impl::Point& point : Impl::pointsFor(scene, test.tag)) {
                 const pf::Vec2 p = point.at;
-                if (std::find(done.begin(), done.end(), std::pair{p.x, p.y}) != done.end()) continue;
+                if (std::find(done.begin(), done.end(), std::pair{p.x, p.y}) != done.end())
+                    continue;
                 done.emplace_back(p.x, p.y);
                 Action tap;
                 tap.kind = Action::Kind::Tap;
@@ -841,7 +853,7 @@ Outcome Player::perform(const State& from, const Action& a, Script* script, int 
             p.launch();
             p.frames(kTitleFrames);
             const int tag = a.kind == Action::Kind::NewGame ? EscapeTitleScene::kTagNewGame
-                                                             : EscapeTitleScene::kTagContinue;
+                                                            : EscapeTitleScene::kTagContinue;
             pf::Node* title = p.runningLayer();
             const pf::Node* menu = title ? title->getChildByTag(tag) : nullptr;
             p.tapNode(menu ? menu->getChildByTag(tag) : nullptr,

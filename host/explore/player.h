@@ -40,15 +40,15 @@ class Script {
 // What one action did.
 struct Outcome {
     State result;
-    std::string signature;              // of the result's screen (Game)
-    std::vector<Entries> quits;         // the stores a quit could leave, in the order seen
-    std::vector<int> quitPlayed;        // per quit: how many of `played` had begun before
+    std::string signature;        // of the result's screen (Game)
+    std::vector<Entries> quits;   // the stores a quit could leave, in the order seen
+    std::vector<int> quitPlayed;  // per quit: how many of `played` had begun before
     // Passages opened (their numbers) and story scenes begun (kStoryBase + their numbers), in
     // order.
     std::vector<int> played;
-    std::vector<std::string> faults;    // log lines that tell of a fault in the content
+    std::vector<std::string> faults;  // log lines that tell of a fault in the content
     long frames = 0;
-    std::string action;                 // what was done, in words ("tap 258 of bg4-1-2a-1a-1a")
+    std::string action;  // what was done, in words ("tap 258 of bg4-1-2a-1a-1a")
 };
 
 // Every view, touch-rule test, event and passage some action has run (for dead content).

@@ -117,16 +117,24 @@ Expansion readExpansion(Reader& r) {
 std::string difference(const State& played, const State& searched) {
     std::string out;
     auto note = [&](const std::string& what) { out += (out.empty() ? "" : ", ") + what; };
-    if (played.kind != searched.kind) note("kind " + std::to_string(int(played.kind)) + " / " + std::to_string(int(searched.kind)));
+    if (played.kind != searched.kind)
+        note("kind " + std::to_string(int(played.kind)) + " / " +
+             std::to_string(int(searched.kind)));
     const auto& a = played.screen;
     const auto& b = searched.screen;
     auto str = [](const char* s) { return std::string(s ? s : "-"); };
     if (str(a.view) != str(b.view)) note("view " + str(a.view) + " / " + str(b.view));
-    if (str(a.returnView) != str(b.returnView)) note("return view " + str(a.returnView) + " / " + str(b.returnView));
-    if (a.mainView != b.mainView) note("main view " + std::to_string(a.mainView) + " / " + std::to_string(b.mainView));
-    if (a.touch != b.touch) note("touch " + std::to_string(a.touch) + " / " + std::to_string(b.touch));
-    if (a.controls != b.controls) note("controls " + std::to_string(a.controls) + " / " + std::to_string(b.controls));
-    if (a.layoutShown != b.layoutShown) note("layout shown " + std::to_string(a.layoutShown) + " / " + std::to_string(b.layoutShown));
+    if (str(a.returnView) != str(b.returnView))
+        note("return view " + str(a.returnView) + " / " + str(b.returnView));
+    if (a.mainView != b.mainView)
+        note("main view " + std::to_string(a.mainView) + " / " + std::to_string(b.mainView));
+    if (a.touch != b.touch)
+        note("touch " + std::to_string(a.touch) + " / " + std::to_string(b.touch));
+    if (a.controls != b.controls)
+        note("controls " + std::to_string(a.controls) + " / " + std::to_string(b.controls));
+    if (a.layoutShown != b.layoutShown)
+        note("layout shown " + std::to_string(a.layoutShown) + " / " +
+             std::to_string(b.layoutShown));
     std::map<std::string, std::string> x, y;
     for (const auto& e : played.store) x[e.key] = e.value;
     for (const auto& e : searched.store) y[e.key] = e.value;
@@ -141,7 +149,8 @@ std::string difference(const State& played, const State& searched) {
 
 // --- the worker
 
-[[noreturn]] void workerMain(int fd, const host::Options& options, const host::AppFactory& makeApp) {
+[[noreturn]] void workerMain(int fd, const host::Options& options,
+                             const host::AppFactory& makeApp) {
     Player player(options, makeApp);
     std::string in;
     {
@@ -211,9 +220,11 @@ std::string difference(const State& played, const State& searched) {
                 if (!(hashOf(encode(state)) == step.expected)) {
                     // What the same action does from the state put back, as the search did it.
                     player.restore(before, {}, nullptr);
-                    const Outcome searched = player.perform(before, player.actions(before)[step.action], nullptr, step.quit);
+                    const Outcome searched = player.perform(
+                        before, player.actions(before)[step.action], nullptr, step.quit);
                     mismatch = "step " + std::to_string(i + 1) + " (" + a.describe(view) +
-                               ") led elsewhere than the search found: " + difference(state, searched.result);
+                               ") led elsewhere than the search found: " +
+                               difference(state, searched.result);
                 }
             }
             if (!script.lines().empty()) files.push_back(script.lines());
@@ -235,8 +246,10 @@ std::string difference(const State& played, const State& searched) {
                 if (actions.empty()) break;
                 // Quitting is one choice in a hundred: a walk is mostly play.
                 std::size_t pick = std::size_t(random() % actions.size());
-                if (actions[pick].kind == Action::Kind::Quit && actions.size() > 1 && random() % 100 != 0) {
-                    pick = (pick + 1 + std::size_t(random() % (actions.size() - 1))) % actions.size();
+                if (actions[pick].kind == Action::Kind::Quit && actions.size() > 1 &&
+                    random() % 100 != 0) {
+                    pick =
+                        (pick + 1 + std::size_t(random() % (actions.size() - 1))) % actions.size();
                 }
                 Outcome o = player.perform(state, actions[pick], nullptr);
                 state = o.result;
@@ -347,7 +360,8 @@ bool Pool::next(std::string* message, int* which) {
         }
         for (int w = 0; w < size(); ++w) {
             if (fds[std::size_t(w)].revents & (POLLIN | POLLHUP | POLLERR)) {
-                if (!readMore(workers_[std::size_t(w)].fd, workers_[std::size_t(w)].in)) return false;
+                if (!readMore(workers_[std::size_t(w)].fd, workers_[std::size_t(w)].in))
+                    return false;
             }
         }
     }

@@ -13,8 +13,8 @@ namespace explore {
 
 // One action of an expanded state, as a worker reports it.
 struct Expansion {
-    std::string result;     // the state's bytes
-    std::string signature;  // of its screen
+    std::string result;              // the state's bytes
+    std::string signature;           // of its screen
     std::vector<std::string> quits;  // title states' bytes, in order
     std::vector<std::uint32_t> quitPlayed;
     std::vector<int> played;  // passages, and stories + 1000, begun while it ran
@@ -75,7 +75,7 @@ class Pool {
         std::string in;  // bytes read and not yet a whole message
     };
     bool send(int w, const std::string& message);
-    bool next(std::string* message, int* w);  // the next whole message of any worker
+    bool next(std::string* message, int* w);    // the next whole message of any worker
     bool receive(int w, std::string* message);  // blocking
     std::vector<Worker> workers_;
     bool ok_ = false;

@@ -43,7 +43,8 @@ bool isStory(int p) {
 }
 
 std::string playedName(int p) {
-    return p >= kStoryBase ? "story " + std::to_string(p - kStoryBase) : "passage " + std::to_string(p);
+    return p >= kStoryBase ? "story " + std::to_string(p - kStoryBase)
+                           : "passage " + std::to_string(p);
 }
 
 // The graph's edges by node, both ways.
@@ -152,7 +153,8 @@ class Analysis {
     std::vector<std::uint32_t> endings(int which) const {
         std::vector<std::uint32_t> out;
         for (std::uint32_t n = 0; n < g_.nodes.size(); ++n) {
-            if (g_.nodes[n].kind == State::Kind::Ending && (which == 0 || g_.nodes[n].ending == which))
+            if (g_.nodes[n].kind == State::Kind::Ending &&
+                (which == 0 || g_.nodes[n].ending == which))
                 out.push_back(n);
         }
         return out;
@@ -248,7 +250,8 @@ bool readStartStore(const std::string& path, Entries* store, std::string* error)
         return false;
     }
     // A copy, so that opening it (which may move a damaged file aside) leaves the save alone.
-    const fs::path copy = fs::temp_directory_path() / ("tollmere-explore-" + std::to_string(getpid()) + ".db");
+    const fs::path copy =
+        fs::temp_directory_path() / ("tollmere-explore-" + std::to_string(getpid()) + ".db");
     fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
     if (ec) {
         *error = path + ": " + ec.message();
@@ -268,32 +271,40 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
     Analysis a(g);
     int failures = 0;
     const bool scripts = !options.scripts.empty();
-    auto replay = [&](const std::vector<std::uint32_t>& edges) { return pool.replay(start, stepsOf(g, edges)); };
+    auto replay = [&](const std::vector<std::uint32_t>& edges) {
+        return pool.replay(start, stepsOf(g, edges));
+    };
 
     // --- figures
     std::map<State::Kind, std::uint32_t> kinds;
     for (const Graph::Node& n : g.nodes) ++kinds[n.kind];
-    std::printf("explore: %s, %s\n", options.start.empty() ? "from a new game" : "from the store given",
-                g.complete ? "every state reachable searched" : "the search stopped before the end");
-    std::printf("states: %zu (%u in play, %u titles, %u stuck, %u endings), transitions: %zu of "
-                "%llu actions tried, %zu levels\n",
-                g.nodes.size(), kinds[State::Kind::Game], kinds[State::Kind::Title],
-                kinds[State::Kind::Stuck], kinds[State::Kind::Ending], g.edges.size(),
-                static_cast<unsigned long long>(g.actionsTried), figures.levels.size());
+    std::printf(
+        "explore: %s, %s\n", options.start.empty() ? "from a new game" : "from the store given",
+        g.complete ? "every state reachable searched" : "the search stopped before the end");
+    std::printf(
+        "states: %zu (%u in play, %u titles, %u stuck, %u endings), transitions: %zu of "
+        "%llu actions tried, %zu levels\n",
+        g.nodes.size(), kinds[State::Kind::Game], kinds[State::Kind::Title],
+        kinds[State::Kind::Stuck], kinds[State::Kind::Ending], g.edges.size(),
+        static_cast<unsigned long long>(g.actionsTried), figures.levels.size());
     if (!g.complete) {
-        std::printf("  the space is larger than the search: states found but not tried are taken to\n"
-                    "  reach everything, so what follows can miss a fault but reports none that is not\n"
-                    "  there; the phases:\n");
+        std::printf(
+            "  the space is larger than the search: states found but not tried are taken to\n"
+            "  reach everything, so what follows can miss a fault but reports none that is not\n"
+            "  there; the phases:\n");
         for (const Figures::Phase& p : figures.phases) {
-            std::printf("    %s: %s, %llu states expanded, %zu states known after it\n", p.name.c_str(),
-                        p.what.c_str(), static_cast<unsigned long long>(p.expansions), p.states);
+            std::printf("    %s: %s, %llu states expanded, %zu states known after it\n",
+                        p.name.c_str(), p.what.c_str(),
+                        static_cast<unsigned long long>(p.expansions), p.states);
         }
     }
-    if (g.cutByTime) std::printf("  cut short by the time budget: the figures depend on the machine\n");
+    if (g.cutByTime)
+        std::printf("  cut short by the time budget: the figures depend on the machine\n");
 
     // --- softlocks: no ending from here
     const std::vector<std::uint32_t> allEndings = a.endings(0);
-    const std::vector<char> canEnd = a.reaching(allEndings, [](const Graph::Edge&) { return true; });
+    const std::vector<char> canEnd =
+        a.reaching(allEndings, [](const Graph::Edge&) { return true; });
     std::vector<std::uint32_t> locked, entries;
     for (std::uint32_t n = 0; n < g.nodes.size(); ++n) {
         if (!g.nodes[n].expanded || canEnd[n]) continue;
@@ -313,7 +324,8 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
                     locked.size(), entries.size());
         for (std::size_t i = 0; i < entries.size() && i < kShown; ++i) {
             const Replay r = replay(a.pathTo(entries[i]));
-            std::printf("  %zu. %s:%s\n", i + 1, describeNode(g, entries[i]).c_str(), steps(r).c_str());
+            std::printf("  %zu. %s:%s\n", i + 1, describeNode(g, entries[i]).c_str(),
+                        steps(r).c_str());
             if (scripts) {
                 writeScenario(options.scripts, "softlock_" + std::to_string(i + 1),
                               "Into a state from which no ending can be reached: " +
@@ -349,7 +361,8 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
     std::printf("dead ends (only quitting goes on): %s\n", deadEnds.empty() ? "none" : "");
     for (std::size_t i = 0; i < deadEnds.size() && i < kShown; ++i) {
         const Replay r = replay(a.pathTo(deadEnds[i]));
-        std::printf("  %zu. %s:%s\n", i + 1, describeNode(g, deadEnds[i]).c_str(), steps(r).c_str());
+        std::printf("  %zu. %s:%s\n", i + 1, describeNode(g, deadEnds[i]).c_str(),
+                    steps(r).c_str());
     }
     if (deadEnds.size() > kShown) std::printf("  and %zu more\n", deadEnds.size() - kShown);
     failures += int(!stuck.empty()) + int(!deadEnds.empty());
@@ -374,8 +387,10 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
         for (int p : onTheWay) {
             if (!isStory(p)) continue;
             bool skipped = false;
-            a.shortest([&](const Graph::Edge& e) { return a.quitFree(e) && !a.plays(e, p); }, goal, &skipped);
-            if (skipped) continue;  // a way without a quit goes without it: it is no story of that ending
+            a.shortest([&](const Graph::Edge& e) { return a.quitFree(e) && !a.plays(e, p); }, goal,
+                       &skipped);
+            if (skipped)
+                continue;  // a way without a quit goes without it: it is no story of that ending
             bool lostHere = false;
             const std::vector<std::uint32_t> way =
                 a.shortest([&](const Graph::Edge& e) { return !a.plays(e, p); }, goal, &lostHere);
@@ -388,7 +403,8 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
                               "lost_" + std::string(p >= kStoryBase ? "story_" : "passage_") +
                                   std::to_string(p >= kStoryBase ? p - kStoryBase : p) + "_" +
                                   std::to_string(ending),
-                              "A way to " + std::string(endingName(ending)) + " that skips " + playedName(p) + ".",
+                              "A way to " + std::string(endingName(ending)) + " that skips " +
+                                  playedName(p) + ".",
                               r, {"expect-scene Escape1EndingScene"});
             }
         }
@@ -404,9 +420,11 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
         // Each of these makes the checks below shorter; one that does not find the way again
         // within its store (its screen held what the player cannot make again, such as a back
         // arrow's stale return view) proves nothing either way.
-        std::printf("\nquits at rest on the ways to the endings: %zu; after %zu Continue finds the way again "
-                    "without changing the store\n",
-                    g.restsChecked, g.restsChecked - g.restsLost.size());
+        std::printf(
+            "\nquits at rest on the ways to the endings: %zu; after %zu Continue finds the way "
+            "again "
+            "without changing the store\n",
+            g.restsChecked, g.restsChecked - g.restsLost.size());
         std::size_t reached = 0;
         std::vector<const Graph::Check*> none, unknown;
         for (const Graph::Check& c : g.checks) {
@@ -418,9 +436,10 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
                 unknown.push_back(&c);
             }
         }
-        std::printf("\nactions a quit cuts short, checked: %zu; after %zu an ending can be reached, "
-                    "after %zu none can (searched to the end), after %zu none was found within the bound\n",
-                    g.checks.size(), reached, none.size(), unknown.size());
+        std::printf(
+            "\nactions a quit cuts short, checked: %zu; after %zu an ending can be reached, "
+            "after %zu none can (searched to the end), after %zu none was found within the bound\n",
+            g.checks.size(), reached, none.size(), unknown.size());
         std::size_t shown = 0;
         for (const auto* list : {&none, &unknown}) {
             for (const Graph::Check* c : *list) {
@@ -429,9 +448,10 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
                 std::printf("  %s: %s:%s\n", list == &none ? "softlock" : "no ending found",
                             describeNode(g, c->from).c_str(), steps(r).c_str());
                 if (scripts) {
-                    writeScenario(options.scripts, "turn_" + std::to_string(shown),
-                                  "A quit that cuts an action short, after which no ending was found.",
-                                  r, {});
+                    writeScenario(
+                        options.scripts, "turn_" + std::to_string(shown),
+                        "A quit that cuts an action short, after which no ending was found.", r,
+                        {});
                 }
             }
         }
@@ -473,7 +493,8 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
     }
     auto list = [](const char* what, const std::vector<std::string>& names) {
         std::printf("  %s: %s", what, names.empty() ? "none" : "");
-        for (std::size_t i = 0; i < names.size(); ++i) std::printf("%s%s", i ? ", " : "", names[i].c_str());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            std::printf("%s%s", i ? ", " : "", names[i].c_str());
         std::printf("\n");
     };
     list("views", deadViews);
@@ -481,7 +502,8 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
     list("events", deadEvents);
     list("passages", deadPassages);
     list("views marked unreached (not counted)", keptViews);
-    if (!reachedAfterAll.empty()) list("views marked unreached that a path reaches", reachedAfterAll);
+    if (!reachedAfterAll.empty())
+        list("views marked unreached that a path reaches", reachedAfterAll);
     if (!deadViews.empty() || !deadTests.empty() || !deadEvents.empty() || !deadPassages.empty()) {
         ++failures;
     }
@@ -501,9 +523,9 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
         std::vector<char> isGoal(g.nodes.size(), 0);
         for (std::uint32_t n : a.endings(ending)) isGoal[n] = 1;
         bool found = false;
-        const std::vector<std::uint32_t> way = a.shortest(
-            [&](const Graph::Edge& e) { return a.quitFree(e); }, [&](std::uint32_t n) { return isGoal[n] != 0; },
-            &found);
+        const std::vector<std::uint32_t> way =
+            a.shortest([&](const Graph::Edge& e) { return a.quitFree(e); },
+                       [&](std::uint32_t n) { return isGoal[n] != 0; }, &found);
         if (!found) {
             std::printf("  %s: not reached\n", endingName(ending));
             continue;
@@ -511,14 +533,16 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
         const Replay r = replay(way);
         std::size_t lines = 0;
         for (const auto& f : r.files) lines += f.size();
-        std::printf("  %s: %zu actions, %zu script lines%s\n", endingName(ending), way.size(), lines,
+        std::printf("  %s: %zu actions, %zu script lines%s\n", endingName(ending), way.size(),
+                    lines,
                     r.mismatch.empty() ? "" : (" (the replay failed: " + r.mismatch + ")").c_str());
         if (!r.mismatch.empty()) ++failures;
         if (scripts) {
             const char* flag = ending == 3 ? "trueEndingFlag" : "normalEndingFlag";
-            writeScenario(options.scripts, ending == 3 ? "explore_true_ending" : "explore_normal_ending",
-                          std::string("The shortest way from a new game to ") + endingName(ending) + ".", r,
-                          {"expect-scene Escape1EndingScene", std::string("expect-store ") + flag + " true"});
+            writeScenario(
+                options.scripts, ending == 3 ? "explore_true_ending" : "explore_normal_ending",
+                std::string("The shortest way from a new game to ") + endingName(ending) + ".", r,
+                {"expect-scene Escape1EndingScene", std::string("expect-store ") + flag + " true"});
         }
     }
 
@@ -534,8 +558,8 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
                  double(figures.framesRun) / 60 / 3600, double(figures.peakKiB) / 1024);
     double since = 0;
     for (const Figures::Phase& p : figures.phases) {
-        std::fprintf(stderr, "  %s: %.1f s, %llu states expanded (%.0f/s)\n", p.name.c_str(), p.seconds - since,
-                     static_cast<unsigned long long>(p.expansions),
+        std::fprintf(stderr, "  %s: %.1f s, %llu states expanded (%.0f/s)\n", p.name.c_str(),
+                     p.seconds - since, static_cast<unsigned long long>(p.expansions),
                      p.seconds > since ? double(p.expansions) / (p.seconds - since) : 0.0);
         since = p.seconds;
     }

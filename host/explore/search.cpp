@@ -42,7 +42,8 @@ int progressOf(const State& state) {
     static const std::map<std::string, std::string, std::less<>> firstRun = [] {
         std::map<std::string, std::string, std::less<>> m;
         for (const FirstRunValue& v : InitUserService::firstRunValues()) {
-            if (const bool* b = std::get_if<bool>(&v.value)) m.emplace(std::string(v.key), *b ? "true" : "false");
+            if (const bool* b = std::get_if<bool>(&v.value))
+                m.emplace(std::string(v.key), *b ? "true" : "false");
             if (const std::int32_t* i = std::get_if<std::int32_t>(&v.value))
                 m.emplace(std::string(v.key), std::to_string(*i));
         }
@@ -52,7 +53,8 @@ int progressOf(const State& state) {
     for (const pf::Store::Entry& e : state.store) {
         if (e.key == "stageProgress") stage = std::atoi(e.value.c_str());
         const auto it = firstRun.find(e.key);
-        if (it == firstRun.end() ? e.type == "bool" && e.value == "true" : it->second != e.value) ++changed;
+        if (it == firstRun.end() ? e.type == "bool" && e.value == "true" : it->second != e.value)
+            ++changed;
     }
     return stage * 1000 + changed;
 }
@@ -106,7 +108,8 @@ class Engine {
     bool expand(std::vector<std::uint32_t> ids) {
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        ids.erase(std::remove_if(ids.begin(), ids.end(), [&](std::uint32_t n) { return !pending_.count(n); }),
+        ids.erase(std::remove_if(ids.begin(), ids.end(),
+                                 [&](std::uint32_t n) { return !pending_.count(n); }),
                   ids.end());
         std::vector<int> busy(std::size_t(pool_.size()), 0);
         std::map<std::uint32_t, ExpandReply> waiting;
@@ -130,7 +133,8 @@ class Engine {
             --busy[std::size_t(w)];
             const std::uint32_t id = reply.id;
             waiting.emplace(id, std::move(reply));
-            while (!waiting.empty() && merged < ids.size() && waiting.begin()->first == ids[merged]) {
+            while (!waiting.empty() && merged < ids.size() &&
+                   waiting.begin()->first == ids[merged]) {
                 take(waiting.begin()->second);
                 pending_.erase(waiting.begin()->first);
                 waiting.erase(waiting.begin());
@@ -142,8 +146,8 @@ class Engine {
 
     // Walks from `from` (its bytes `start`) in the workers, one walk a seed; their states and
     // edges join the graph.
-    bool walks(std::uint32_t from, const std::string& start, const std::vector<std::uint64_t>& seeds,
-               std::uint32_t steps) {
+    bool walks(std::uint32_t from, const std::string& start,
+               const std::vector<std::uint64_t>& seeds, std::uint32_t steps) {
         std::vector<int> busy(std::size_t(pool_.size()), 0);
         std::map<std::size_t, Walk> waiting;
         std::map<int, std::vector<std::size_t>> given;  // worker → walks, in order
@@ -190,10 +194,12 @@ class Engine {
             const auto quitEdge = std::uint32_t(graph_.edges.size());
             const std::uint32_t t = intern(e.quits[q], {}, quitEdge, depth);
             std::vector<int> before(
-                e.played.begin(), e.played.begin() + std::min<std::size_t>(e.quitPlayed[q], e.played.size()));
+                e.played.begin(),
+                e.played.begin() + std::min<std::size_t>(e.quitPlayed[q], e.played.size()));
             edge(u, t, action, int(q), playedSet(before));
             // A quit before the action's last change cut it short; one of each kind is checked.
-            if (q + 1 < e.quits.size() && patterns_.insert(e.action + "#" + std::to_string(q)).second) {
+            if (q + 1 < e.quits.size() &&
+                patterns_.insert(e.action + "#" + std::to_string(q)).second) {
                 graph_.interrupted.push_back(t);
             }
         }
@@ -212,7 +218,8 @@ class Engine {
         return it->second;
     }
 
-    void edge(std::uint32_t from, std::uint32_t to, std::size_t action, int quit, std::uint32_t played) {
+    void edge(std::uint32_t from, std::uint32_t to, std::size_t action, int quit,
+              std::uint32_t played) {
         if (from == to && played == 0) return;  // a tap that changes nothing
         const auto key = std::tuple{from, to, std::uint16_t(action), std::int16_t(quit)};
         if (!edgesSeen_.insert(key).second) return;  // a walk took it again
@@ -259,7 +266,8 @@ template <class Priority, class Goal>
 Reach reach(Engine& engine, const Graph& g, std::uint32_t root, Priority&& priority, Goal&& goal,
             bool quits, std::uint32_t budget, Clock::time_point deadline, bool sameStore = false) {
     Reach r;
-    using Item = std::tuple<std::int64_t, std::uint32_t, std::uint32_t>;  // priority, distance, node
+    using Item =
+        std::tuple<std::int64_t, std::uint32_t, std::uint32_t>;  // priority, distance, node
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
     std::unordered_map<std::uint32_t, std::uint32_t> dist{{root, 0}};
     std::unordered_set<std::uint32_t> closed;
@@ -309,7 +317,8 @@ Reach reach(Engine& engine, const Graph& g, std::uint32_t root, Priority&& prior
     return r;
 }
 
-std::vector<std::uint32_t> pathOf(const Graph& g, const Reach& r, std::uint32_t root, std::uint32_t to) {
+std::vector<std::uint32_t> pathOf(const Graph& g, const Reach& r, std::uint32_t root,
+                                  std::uint32_t to) {
     std::vector<std::uint32_t> path;
     for (std::uint32_t n = to; n != root;) {
         const auto it = r.via.find(n);
@@ -378,12 +387,14 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
     // Every phase is bounded by a count of states, so a run is the same on any machine; the
     // time budget only cuts a run short (and says so).
     const double budget = options.budget > 0 ? options.budget : 1e9;
-    const auto cut = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget));
+    const auto cut =
+        t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget));
     auto deadline = [&](double) { return cut; };
     const Sizes sizes = Sizes::scaled(options.scale);
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
     auto phase = [&](const std::string& name, std::uint64_t before, const std::string& what) {
-        figures.phases.push_back({name, graph.nodes.size(), engine.expansions() - before, seconds(), what});
+        figures.phases.push_back(
+            {name, graph.nodes.size(), engine.expansions() - before, seconds(), what});
     };
 
     // 1. Breadth first from the start: the whole space when it fits.
@@ -405,13 +416,17 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
         for (int ending : {2, 3}) {
             const Reach way = reach(
                 engine, graph, root, byProgress,
-                [&](std::uint32_t n) { return graph.nodes[n].kind == State::Kind::Ending && graph.nodes[n].ending == ending; },
+                [&](std::uint32_t n) {
+                    return graph.nodes[n].kind == State::Kind::Ending &&
+                           graph.nodes[n].ending == ending;
+                },
                 false, sizes.spine, deadline(0.55));
             graph.cutByTime |= way.cutByTime;
             if (way.found == UINT32_MAX) continue;
             graph.spines.push_back(pathOf(graph, way, root, way.found));
         }
-        phase("the way to each ending", before, std::to_string(graph.spines.size()) + " endings found");
+        phase("the way to each ending", before,
+              std::to_string(graph.spines.size()) + " endings found");
 
         // 3. Breadth first, bounded, from the first state of each stage on those ways.
         before = engine.expansions();
@@ -432,16 +447,22 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
         auto breadth = [](std::uint32_t, std::uint32_t d) { return std::int64_t(d); };
         auto nothing = [](std::uint32_t) { return false; };
         for (std::uint32_t s : stageStarts) {
-            graph.cutByTime |= reach(engine, graph, s, breadth, nothing, true, sizes.stage, deadline(0.70)).cutByTime;
+            graph.cutByTime |=
+                reach(engine, graph, s, breadth, nothing, true, sizes.stage, deadline(0.70))
+                    .cutByTime;
         }
-        phase("bounded around each stage's start", before, std::to_string(stageStarts.size()) + " starts");
+        phase("bounded around each stage's start", before,
+              std::to_string(stageStarts.size()) + " starts");
         // And along the ways, for what is off them but near: the optional items, the remarks.
         before = engine.expansions();
         for (std::uint32_t s : along) {
             if (stageStarts.count(s)) continue;
-            graph.cutByTime |= reach(engine, graph, s, breadth, nothing, true, sizes.along, deadline(0.70)).cutByTime;
+            graph.cutByTime |=
+                reach(engine, graph, s, breadth, nothing, true, sizes.along, deadline(0.70))
+                    .cutByTime;
         }
-        phase("bounded along the ways to the endings", before, std::to_string(along.size()) + " starts");
+        phase("bounded along the ways to the endings", before,
+              std::to_string(along.size()) + " starts");
 
         // 4. Random walks from the start and from each stage's start.
         before = engine.expansions();
@@ -452,7 +473,8 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
         auto bytesOf = [&](std::uint32_t n) {
             std::vector<PathStep> steps;
             std::vector<std::uint32_t> edges;
-            for (std::uint32_t at = n; graph.nodes[at].parentEdge != UINT32_MAX; at = graph.edges[graph.nodes[at].parentEdge].from) {
+            for (std::uint32_t at = n; graph.nodes[at].parentEdge != UINT32_MAX;
+                 at = graph.edges[graph.nodes[at].parentEdge].from) {
                 edges.push_back(graph.nodes[at].parentEdge);
             }
             std::reverse(edges.begin(), edges.end());
@@ -478,7 +500,9 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
             walked += seeds.size();
         }
         phase("random walks", before,
-              std::to_string(walked) + " walks of up to " + std::to_string(sizes.walkSteps) + " actions, " + std::to_string(graph.edges.size() - edgesBefore) + " new transitions");
+              std::to_string(walked) + " walks of up to " + std::to_string(sizes.walkSteps) +
+                  " actions, " + std::to_string(graph.edges.size() - edgesBefore) +
+                  " new transitions");
 
         // 5. Every action a quit can cut short on the ways to the endings, and one of each kind
         // found elsewhere: can an ending still be reached after it? A state on a way known to
@@ -504,8 +528,12 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
                     if (q.to < good.size() && good[q.to]) break;
                     ++restsChecked;
                     const Reach back = reach(
-                        engine, graph, q.to, [](std::uint32_t, std::uint32_t d) { return std::int64_t(d); },
-                        [&](std::uint32_t n) { return n < good.size() && good[n] && graph.nodes[n].kind == State::Kind::Game; },
+                        engine, graph, q.to,
+                        [](std::uint32_t, std::uint32_t d) { return std::int64_t(d); },
+                        [&](std::uint32_t n) {
+                            return n < good.size() && good[n] &&
+                                   graph.nodes[n].kind == State::Kind::Game;
+                        },
                         false, sizes.rest, deadline(1.0), true);
                     if (back.found != UINT32_MAX) {
                         markGood(pathOf(graph, back, q.to, back.found));
@@ -542,7 +570,8 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
             const Reach check = reach(
                 engine, graph, t, byProgress,
                 [&](std::uint32_t n) {
-                    return graph.nodes[n].kind == State::Kind::Ending || (n < good.size() && good[n]);
+                    return graph.nodes[n].kind == State::Kind::Ending ||
+                           (n < good.size() && good[n]);
                 },
                 true, sizes.check, deadline(1.0));
             graph.cutByTime |= check.cutByTime;
@@ -557,7 +586,8 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
             c.found = check.found;
             graph.checks.push_back(std::move(c));
         }
-        phase("ending checks after each cut-short action", before, std::to_string(graph.checks.size()) + " checks");
+        phase("ending checks after each cut-short action", before,
+              std::to_string(graph.checks.size()) + " checks");
     }
 
     figures.framesRun = engine.frames();

@@ -47,7 +47,9 @@ struct Hash {
 };
 Hash hashOf(std::string_view bytes);
 struct HashHasher {
-    std::size_t operator()(const Hash& h) const { return std::size_t(h.a ^ (h.b * 0x9E3779B97F4A7C15ull)); }
+    std::size_t operator()(const Hash& h) const {
+        return std::size_t(h.a ^ (h.b * 0x9E3779B97F4A7C15ull));
+    }
 };
 
 // Something the player does in a state; one action may be several taps (open the item box,
@@ -71,7 +73,12 @@ struct Action {
     std::string describe(std::string_view view = {}) const;
 };
 // The puzzles a Solve action answers.
-enum SolvePuzzle : int { kSolveCounter = 1, kSolveOrgan = 10, kSolveClock = 11, kSolveSequence = 12 };
+enum SolvePuzzle : int {
+    kSolveCounter = 1,
+    kSolveOrgan = 10,
+    kSolveClock = 11,
+    kSolveSequence = 12
+};
 
 std::string encode(const Action& action);
 Action decodeAction(std::string_view bytes);

@@ -1,0 +1,2 @@
+-- base: base/new_game_stage1.sql
+-- A new game on room 1.
