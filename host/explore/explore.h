@@ -92,7 +92,6 @@ struct Figures {
     int workers = 0;
     std::uint64_t framesRun = 0;
     long peakKiB = 0;  // the coordinator and every worker at their highest, summed
-    std::vector<std::pair<std::uint32_t, double>> levels;  // nodes found by each level, seconds
 };
 
 // How much each phase searches when the whole space does not fit, in states expanded (walks:
@@ -101,7 +100,7 @@ struct Sizes {
     std::uint32_t breadth = 900'000, spine = 300'000, stage = 60'000;
     std::uint32_t alongEvery = 6, along = 3'000;  // every so many states on the ways, so many each
     std::uint32_t walks = 20, walkSteps = 500;
-    std::uint32_t checks = 400, check = 15'000, rest = 3000;
+    std::uint32_t checks = 400, check = 15'000, checkAgain = 60'000, rest = 3000;
     // All of them times f (a quicker or a longer run).
     static Sizes scaled(double f) {
         Sizes s;
@@ -113,6 +112,7 @@ struct Sizes {
         s.along = times(s.along);
         s.walks = times(s.walks);
         s.check = times(s.check);
+        s.checkAgain = times(s.checkAgain);
         return s;
     }
 };

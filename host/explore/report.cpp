@@ -277,16 +277,20 @@ int report(const Graph& g, const Coverage& coverage, const Figures& figures, Poo
 
     // --- figures
     std::map<State::Kind, std::uint32_t> kinds;
-    for (const Graph::Node& n : g.nodes) ++kinds[n.kind];
+    std::uint32_t deepest = 0;
+    for (const Graph::Node& n : g.nodes) {
+        ++kinds[n.kind];
+        deepest = std::max(deepest, n.depth);
+    }
     std::printf(
         "explore: %s, %s\n", options.start.empty() ? "from a new game" : "from the store given",
         g.complete ? "every state reachable searched" : "the search stopped before the end");
     std::printf(
         "states: %zu (%u in play, %u titles, %u stuck, %u endings), transitions: %zu of "
-        "%llu actions tried, %zu levels\n",
+        "%llu actions tried, found up to %u actions from the start\n",
         g.nodes.size(), kinds[State::Kind::Game], kinds[State::Kind::Title],
         kinds[State::Kind::Stuck], kinds[State::Kind::Ending], g.edges.size(),
-        static_cast<unsigned long long>(g.actionsTried), figures.levels.size());
+        static_cast<unsigned long long>(g.actionsTried), deepest);
     if (!g.complete) {
         std::printf(
             "  the space is larger than the search: states found but not tried are taken to\n"

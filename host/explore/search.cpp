@@ -411,6 +411,11 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
         auto byProgress = [&](std::uint32_t n, std::uint32_t d) {
             return -std::int64_t(progress[n]) * 4096 + std::int64_t(d);
         };
+        // For a check, any way will do: among states of equal progress the deepest first, which
+        // leaves a plateau (a stage's optional pickups) sooner than a level-by-level search.
+        auto deepestFirst = [&](std::uint32_t n, std::uint32_t d) {
+            return -std::int64_t(progress[n]) * 4096 - std::int64_t(d);
+        };
         // 2. The way to each ending that makes the most progress first, without quitting.
         std::uint64_t before = engine.expansions();
         for (int ending : {2, 3}) {
@@ -566,25 +571,31 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
             if (queued.insert(t).second) turns.push_back(t);
         }
         if (turns.size() > sizes.checks) turns.resize(sizes.checks);
-        for (std::uint32_t t : turns) {
-            const Reach check = reach(
-                engine, graph, t, byProgress,
+        auto check = [&](std::uint32_t t, std::uint32_t budget) {
+            const Reach r = reach(
+                engine, graph, t, deepestFirst,
                 [&](std::uint32_t n) {
                     return graph.nodes[n].kind == State::Kind::Ending ||
                            (n < good.size() && good[n]);
                 },
-                true, sizes.check, deadline(1.0));
-            graph.cutByTime |= check.cutByTime;
+                true, budget, deadline(1.0));
+            graph.cutByTime |= r.cutByTime;
             Graph::Check c;
             c.from = t;
-            c.complete = check.complete;
-            c.expanded = check.expanded;
-            if (check.found != UINT32_MAX) {
-                c.way = pathOf(graph, check, t, check.found);
+            c.complete = r.complete;
+            c.expanded = r.expanded;
+            if (r.found != UINT32_MAX) {
+                c.way = pathOf(graph, r, t, r.found);
                 markGood(c.way);
             }
-            c.found = check.found;
-            graph.checks.push_back(std::move(c));
+            c.found = r.found;
+            return c;
+        };
+        for (std::uint32_t t : turns) graph.checks.push_back(check(t, sizes.check));
+        // The ways found meanwhile make the goal larger; what is still open is tried again, with
+        // more room.
+        for (Graph::Check& c : graph.checks) {
+            if (c.found == UINT32_MAX && !c.complete) c = check(c.from, sizes.checkAgain);
         }
         phase("ending checks after each cut-short action", before,
               std::to_string(graph.checks.size()) + " checks");
