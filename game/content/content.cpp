@@ -42,6 +42,31 @@ int generation() {
     return generationCounter();
 }
 
+std::uint64_t sourcesStamp() {
+    static int generationSeen = -1;
+    static std::uint64_t stamp = 0;
+    if (generationSeen == generationCounter()) return stamp;
+    generationSeen = generationCounter();
+    // FNV-1a over each file's name and text, or why it cannot be read.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::string_view bytes) {
+        for (const char c : bytes) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        h ^= 0xff;
+        h *= 1099511628211ull;
+    };
+    for (const EmbeddedFile* f = kEmbedded; f->name; ++f) {
+        std::string error;
+        const std::optional<std::string> text = readFile(f->name, &error);
+        mix(f->name);
+        mix(text ? "+" + *text : "-" + error);
+    }
+    stamp = h;
+    return stamp;
+}
+
 const char* keep(std::string_view s) {
     static std::set<std::string, std::less<>> kept;
     auto it = kept.find(s);

@@ -6,6 +6,7 @@
 // game/content/tables.cpp: a new content file is a file under content/ plus one row there.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -115,15 +116,19 @@ bool checkText(std::string_view text, Faults& faults, int line);
 
 // Bumped by setDirectory: tables read before are read again on their next use.
 int generation();
+// A hash of every content file's text (or why it cannot be read) as setDirectory left them:
+// a table's reader checks its rows against the other tables (a rule's view must be in
+// views.txt), so a table is read again when any file changed, not only its own.
+std::uint64_t sourcesStamp();
 
 // Keeps strings for the life of the process, so tables can hand out `const char*` names that the
 // scene may hold (its current view) even after a table is read again.
 const char* keep(std::string_view s);
 
 // A table read from its content file on first use, and after setDirectory on its next use when
-// the file's text has changed. The reader fills `data` and reports what is wrong; a row with a
-// fault is left out. One copy is kept: a table read again replaces the one before, so callers
-// hold no row across setDirectory (names from keep() stay valid).
+// any content file's text has changed. The reader fills `data` and reports what is wrong; a row
+// with a fault is left out. One copy is kept: a table read again replaces the one before, so
+// callers hold no row across setDirectory (names from keep() stay valid).
 template <class Data>
 class Loaded {
   public:
@@ -137,25 +142,21 @@ class Loaded {
     struct Copy {
         std::optional<std::string> text;  // the reader may keep views into it; none: unread
         std::string error;                // why there is no text
-        bool fromDirectory;
+        std::uint64_t stamp;              // sourcesStamp() when read
         Data data;
         Faults faults;
     };
     Copy& current() {
         if (!copy_ || generation_ != generation()) {
             generation_ = generation();
-            // The built-in text does not change.
-            if (copy_ && copy_->text && !copy_->fromDirectory && !directoryHas(file_)) {
-                return *copy_;
-            }
+            // The same texts read to the same table.
+            const std::uint64_t stamp = sourcesStamp();
+            if (copy_ && copy_->stamp == stamp) return *copy_;
             std::string error;
-            bool fromDirectory = false;
-            std::optional<std::string> text = readFile(file_, &error, &fromDirectory);
-            // The same text reads to the same table.
-            if (copy_ && copy_->text == text && copy_->error == error) return *copy_;
+            std::optional<std::string> text = readFile(file_, &error);
             copy_.reset();
             auto copy = std::make_unique<Copy>(
-                Copy{std::move(text), std::move(error), fromDirectory, Data{}, Faults(file_)});
+                Copy{std::move(text), std::move(error), stamp, Data{}, Faults(file_)});
             if (copy->text) {
                 reader_(*copy->text, copy->data, copy->faults);
             } else {
