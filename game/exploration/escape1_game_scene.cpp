@@ -50,9 +50,6 @@ constexpr int kZSelectedItem = 10;
 constexpr char kButtonSound[] = "se_button.mp3";
 constexpr char kArrowSound[] = "se_button2.mp3";
 constexpr char kMusic[] = "bgm_riddle6.mp3";
-constexpr const char* kFirstView = Escape1GameScene::kFirstView;
-// The blank backdrop the opening sequence fades its pictures in over.
-constexpr const char* kOpeningBackdrop = Escape1GameScene::kOpeningBackdrop;
 constexpr int kOpeningStory = 401;
 
 using Handler = void (Escape1GameScene::*)();

@@ -20,9 +20,6 @@ constexpr std::string_view kPopupKeys[] = {
     "item4_16", "item4_17", "item4_17b", "item4_18",  "item4_18b", "item4_19", "item4_20",
     "item4_22", "item4_23", "item4_24",  "item4_24b", "item4_25"};
 
-// The wine's popup closes into the knife's.
-constexpr std::string_view kFollowUpKey = ItemStatusLayer::kFollowUpKey;
-
 constexpr const char* kNotificationPrefix = notes::kMakeItemPrefix;
 constexpr char kChime[] = "se_riddle103.mp3";
 const std::string kFollowUpName = notes::makeEscapeEvent(ItemStatusLayer::kFollowUpEvent);
