@@ -657,8 +657,8 @@ Player::Player(const host::Options& options, const host::AppFactory& makeApp)
     host::Options quiet = options;
     quiet.trace = false;
     quiet.memoryStore = true;
-    impl_->session = std::make_unique<host::PlatformSession>(
-        quiet, host::PlatformSession::Kind::Headless);
+    impl_->session =
+        std::make_unique<host::PlatformSession>(quiet, host::PlatformSession::Kind::Headless);
     if (!impl_->session->ok()) return;
     // The search draws nothing and checks no asset; it only needs the pictures' sizes.
     pf::TextureCache::get().setSizesOnly(true);

@@ -91,9 +91,10 @@ class ExplorePlayer : public ::testing::Test {
     static void SetUpTestSuite() {
         host::Options options;
         options.assets = TOLLMERE_TEST_ASSETS;
-        player = new explore::Player(options, [](const host::Options&) -> std::unique_ptr<pf::Application> {
-            return std::make_unique<AppDelegate>();
-        });
+        player = new explore::Player(options,
+                                     [](const host::Options&) -> std::unique_ptr<pf::Application> {
+                                         return std::make_unique<AppDelegate>();
+                                     });
         ASSERT_TRUE(player->ok());
     }
     static void TearDownTestSuite() {
@@ -135,7 +136,8 @@ TEST_F(ExplorePlayer, AStatePutBackOffersWhatThePlayerCanDoThere) {
     const State room1 = at("bg4-1.png", true, newGame());
     ASSERT_TRUE(player->restore(room1, {}, nullptr));
     const std::vector<Action> actions = player->actions(room1);
-    for (int tag : {26, 27, 44, 77}) EXPECT_NE(first(actions, Action::Kind::Tap, tag), nullptr) << tag;
+    for (int tag : {26, 27, 44, 77})
+        EXPECT_NE(first(actions, Action::Kind::Tap, tag), nullptr) << tag;
     EXPECT_NE(first(actions, Action::Kind::Arrow, 5), nullptr);
     EXPECT_NE(first(actions, Action::Kind::Arrow, 6), nullptr);
     EXPECT_EQ(first(actions, Action::Kind::Arrow, 7), nullptr);  // no back arrow on a main view
@@ -167,7 +169,8 @@ TEST_F(ExplorePlayer, AQuitInTheTurnToStage2ContinuesIntoIt) {
     EXPECT_GT(script.lines().size(), 10u);
     // The organ opened, stage 2 not reached yet: a quit point of the action.
     const auto cut = std::find_if(o.quits.begin(), o.quits.end(), [](const Entries& store) {
-        return find(store, "event404c")->value == "false" && find(store, "stageProgress")->value == "1";
+        return find(store, "event404c")->value == "false" &&
+               find(store, "stageProgress")->value == "1";
     });
     ASSERT_NE(cut, o.quits.end());
 
