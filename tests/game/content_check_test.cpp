@@ -88,6 +88,10 @@ const BrokenRow kBrokenRows[] = {
     {"views.txt", "    140: picture",
      "    143: picture bg1-3-3a-2a-1a_item1 0.03 x 0.33 at 0.5, 0.51",
      "the clock hand (tag 140) is not in the layout of bg4-3-3a-2a-1a.png", true},
+    // An item's button moved: the item box's combinations name the old one.
+    {"items.txt", "item4_15: 121, 321",
+     "item4_15: 137, 337 | 赤い林檎（りんご）の置物を手に入れた。 | 赤い林檎（りんご）の置物。",
+     "no item with the button tag 321: the item box combines it", true},
 };
 
 TEST(ContentFiles, ABrokenRowStopsTheStartNamingItsFileAndLine) {
@@ -192,6 +196,7 @@ const MissingRow kMissingRows[] = {
     // Events the code runs itself: a new game's opening, its last step, the organ's keys.
     {"events.txt", "401a: ", "no event 401a"},
     {"events.txt", "1aChangeBackGround: ", "no event 1aChangeBackGround"},
+    {"events.txt", "resume: ", "no event resume"},
     {"events.txt", "404: ", "no event 404"},
     {"events.txt", "counters 438 ", "no counter lock \"counters 438"},
     // Navigation: a close-up's back rule, a room's main view and its ring.
