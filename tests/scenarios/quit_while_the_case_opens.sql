@@ -1,0 +1,2 @@
+-- base: quit_turn_to_stage3.sql
+-- Stage 2 with the medal; the case still shut.
