@@ -1,0 +1,2 @@
+-- base: quit_during_passage_452.sql
+-- Stage 3 with the chalice of blood, at the altar.
