@@ -67,15 +67,6 @@ bool receiveMessage(int fd, std::string& in, std::string* message) {
     return true;
 }
 
-long peakKiBOfThisProcess() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
-    }
-    return 0;
-}
-
 void writeExpansion(Writer& w, const Outcome& o) {
     w.str(encode(o.result));
     w.str(o.signature);
@@ -286,6 +277,15 @@ std::string difference(const State& played, const State& searched) {
 }
 
 }  // namespace
+
+long peakKiBOfThisProcess() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
 
 Pool::Pool(int workers, const host::Options& options, const host::AppFactory& makeApp) {
     std::fflush(nullptr);

@@ -81,4 +81,7 @@ class Pool {
     bool ok_ = false;
 };
 
+// The highest resident memory of this process so far, in KiB (0 when /proc cannot tell).
+long peakKiBOfThisProcess();
+
 }  // namespace explore

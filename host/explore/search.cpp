@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <queue>
 #include <set>
@@ -23,15 +22,6 @@
 namespace explore {
 
 namespace {
-
-long peakKiBOfThisProcess() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
-    }
-    return 0;
-}
 
 using Clock = std::chrono::steady_clock;
 
