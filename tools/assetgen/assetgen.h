@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+struct LayoutElement;
+
 namespace assetgen {
 
 enum class Kind : std::uint8_t { Picture, Sound, Music, Font };
@@ -49,6 +51,10 @@ std::vector<Asset> parseManifest(std::string_view text, std::vector<std::string>
 // The captions of every hotspot the touch rule table tests: the views it leads to, the items it
 // takes, the story events and passages it starts, the puzzle button it is.
 Captions touchRuleCaptions();
+
+// The mark a layout element of `view` draws: its box as the game hit-tests it, its own rectangle
+// turned as the game turns it, and its caption (the picture's name for a picture without one).
+Mark markOf(const LayoutElement& e, const Captions& captions, std::string_view view);
 
 // The whole pack: the manifest's rows, then (when `withTables`) every view of the views table
 // with its puzzle pictures and every item picture of the catalogue. A manifest row for a name a

@@ -955,33 +955,16 @@ Asset borrowedLayout(const Asset& a) {
         candidates.push_back(s + "a");
     }
     for (const std::string& name : candidates) {
-        {
-            const ViewRow* v = findView(name + ".png");
-            if (!v || v->layout.empty()) continue;
-            out.layoutOf = v->name;
-            for (const LayoutElement& e : v->layout) {
-                Mark m;
-                m.tag = e.tag;
-                m.picture = e.kind == ElementKind::Picture;
-                const pf::Rect r = elementBounds(e);
-                m.box[0] = r.minX();
-                m.box[1] = kViewHeight - r.maxY();
-                m.box[2] = r.size.width;
-                m.box[3] = r.size.height;
-                const float c[4][2] = {{m.box[0], m.box[1]},
-                                       {m.box[0] + m.box[2], m.box[1]},
-                                       {m.box[0] + m.box[2], m.box[1] + m.box[3]},
-                                       {m.box[0], m.box[1] + m.box[3]}};
-                std::copy(&c[0][0], &c[0][0] + 8, &m.corners[0][0]);
-                if (auto it = captions.find({v->name, e.tag}); it != captions.end()) {
-                    m.caption = it->second;
-                }
-                // Keys are drawn tilted only in their own views.
-                if (m.caption.starts_with("key ")) continue;
-                out.marks.push_back(std::move(m));
-            }
-            return out;
+        const ViewRow* v = findView(name + ".png");
+        if (!v || v->layout.empty()) continue;
+        out.layoutOf = v->name;
+        for (const LayoutElement& e : v->layout) {
+            Mark m = markOf(e, captions, v->name);
+            // Keys are drawn tilted only in their own views.
+            if (m.caption.starts_with("key ")) continue;
+            out.marks.push_back(std::move(m));
         }
+        return out;
     }
     return out;
 }

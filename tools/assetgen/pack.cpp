@@ -139,6 +139,18 @@ std::string layoutPictureCaption(std::string_view file) {
     return {};
 }
 
+std::vector<Mark> marksOf(const ViewRow& v, const Captions& captions) {
+    std::vector<Mark> marks;
+    for (const LayoutElement& e : v.layout) marks.push_back(markOf(e, captions, v.name));
+    return marks;
+}
+
+std::string countWord(size_t n, const char* one) {
+    return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
 Mark markOf(const LayoutElement& e, const Captions& captions, std::string_view view) {
     Mark m;
     m.tag = e.tag;
@@ -167,18 +179,6 @@ Mark markOf(const LayoutElement& e, const Captions& captions, std::string_view v
     }
     return m;
 }
-
-std::vector<Mark> marksOf(const ViewRow& v, const Captions& captions) {
-    std::vector<Mark> marks;
-    for (const LayoutElement& e : v.layout) marks.push_back(markOf(e, captions, v.name));
-    return marks;
-}
-
-std::string countWord(size_t n, const char* one) {
-    return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
-}
-
-}  // namespace
 
 std::vector<Asset> parseManifest(std::string_view text, std::vector<std::string>& errors) {
     std::vector<Asset> rows;
