@@ -115,6 +115,9 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed);
 void drawItem(cairo_t* cr, std::string_view key, Box b);
 void drawOrganKey(cairo_t* cr, const Mark& m, bool pressed);
 bool drawOtherPicture(cairo_t* cr, const Asset& a);
+// The story pictures of the endings' and the after-story's places; false for any other name
+// (illustrate_stories.cpp).
+bool drawStoryPlace(cairo_t* cr, std::string_view name, Box b);
 // The people and the paintings of them; false for any other picture.
 bool drawPeoplePicture(cairo_t* cr, const Asset& a);
 // What a view shows beyond its hotspots' objects: the clues drawn on it (illustrate_places.cpp).

@@ -159,6 +159,7 @@ void sceneFor(cairo_t* cr, std::string_view name, Box b) {
         figure(b.w * 0.25, b.h * 0.785, 34, moonlit);
         return;
     }
+    if (drawStoryPlace(cr, name, b)) return;
     // Story backgrounds: the storm, the carriage road, the chapel, the house's rooms.
     Rand rnd(fnv1a(name));
     // Each story background its own: the storm, the arches, the altar, the window, the ruin.

@@ -3,7 +3,8 @@
 // sheets and for looking at the people and texts page by page.
 //   pageshots PACKDIR OUTDIR
 // Writes OUTDIR/passage-401-03.png, OUTDIR/story-4-12.png, … Passages are shown over the view the
-// game shows them over.
+// game shows them over, and a page that has the scene change the picture behind it (460's vision)
+// changes it here too.
 #include <unistd.h>
 
 #include <cctype>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "game/content/content.h"
+#include "game/exploration/events_table.h"
 #include "game/narrative/escape1_novel_layer.h"
 #include "game/narrative/novel_scene.h"
 #include "game/narrative/passages.h"
@@ -26,6 +28,7 @@
 #include "platform/engine.h"
 #include "platform/layer.h"
 #include "platform/log.h"
+#include "platform/notification.h"
 #include "platform/png_write.h"
 #include "platform/ref.h"
 #include "platform/renderer.h"
@@ -74,6 +77,20 @@ std::string ruleView(int passage) {
         }
     }
     return {};
+}
+
+// The picture a page's notification has the exploration scene show behind the passage: the last
+// picture the event of that name puts up; empty when it changes none.
+std::string pictureOfPost(const std::string& post) {
+    const events::EventRow* row = events::findEvent(post);
+    if (!row) return {};
+    std::string picture;
+    for (const events::Step& step : row->steps) {
+        const bool shows = step.op == events::Op::Picture || step.op == events::Op::Fade ||
+                           step.op == events::Op::View;
+        if (shows && step.view) picture = step.view;
+    }
+    return picture;
 }
 
 std::string viewOf(int passage) {
@@ -137,9 +154,17 @@ void shootPassage(Shooter& shooter, int number) {
     if (!passage) return;
     pf::Store::get().setInt(keys::kMessageProgress, number);
     pf::Scene* scene = pf::Scene::create();
-    if (pf::Sprite* view = pf::Sprite::create(viewOf(number) + ".png")) {
+    pf::Sprite* view = pf::Sprite::create(viewOf(number) + ".png");
+    if (view) {
         view->setPosition({kWidth / 2.0f, kHeight / 2.0f});
         scene->addChild(view, 0);
+        // The scene's answers to the pages' notifications that change its picture.
+        for (const narrative::Page& page : passage->pages) {
+            const std::string picture = page.post.empty() ? "" : pictureOfPost(page.post);
+            if (picture.empty()) continue;
+            pf::NotificationCenter::get().addObserver(
+                view, page.post, [view, picture](pf::Ref*) { view->setTexture(picture); });
+        }
     }
     Escape1NovelLayer* layer = Escape1NovelLayer::create();
     scene->addChild(layer, 17, 15);
@@ -151,6 +176,7 @@ void shootPassage(Shooter& shooter, int number) {
         shooter.page("passage-" + std::to_string(number) + "-" + twoDigits(p),
                      [layer] { return layer->ready(); });
     }
+    if (view) pf::NotificationCenter::get().removeAllObservers(view);
     pf::Director::get().reset();
     pf::AutoreleasePool::drain();
 }
