@@ -319,7 +319,7 @@ constexpr Override kOverrides[] = {
     {"bg4-1-3a-7q.png", 64, Thing::Leaf, "", 1},
     {"bg4-1-3a-7i.png", 25, Thing::Tablet, "", 2},
     {"bg4-1-3a-7i.png", 74, Thing::Socket, "", 15},
-    // The iron gate rising as the winch in room 4 turns.
+    // The iron shutter rising as the winch in room 4 turns.
     {"bg4-1-4a-1a2.png", 229, Thing::IronGate, "", 1},
     {"bg4-1-4a-1a3.png", 229, Thing::IronGate, "", 2},
     {"bg4-1-4a-1a4.png", 229, Thing::IronGate, "", 3},

@@ -76,11 +76,11 @@ enum class Thing : std::uint8_t {
     PlasterWall,  // a patch of plaster on the stone
     Tablet,       // the stone tablet behind the altar's door
     Spring,       // water running into a stone basin
-    TallCandle,   // the tall candle beside the altar (lit when open)
+    TallCandle,   // the tall black candle beside the altar (lit when open)
     Plinth,       // an inscribed stone block
     DoorLock,     // the iron lock of the way out, its keyhole black
     HollowDoor,   // a stone door with a round hollow in its middle
-    IronGate,     // an iron gate let down in front of a recess
+    IronGate,     // an iron shutter let down in front of a recess
     Hole,         // a hole broken into the wall
     MedalPlace,   // the cushion the medal lay on, a chalice and a drop carved above
     KeyBed,       // the wood under the organ's keys

@@ -230,6 +230,10 @@ void brick(cairo_t* cr, Box b, bool broken) {
                           false);
 }
 
+// The blue apple's glaze: a clear cobalt, bright enough that the rooms' warm candle light over it
+// leaves it plainly blue, never violet or green.
+constexpr Rgb kBlueGlaze{0.04, 0.3, 0.95};
+
 void apple(cairo_t* cr, Box b, Rgb c, bool seam) {
     // A glazed apple figurine on a flat foot.
     const double cx = b.x + b.w / 2, cy = b.y + b.h * 0.55;
@@ -263,7 +267,7 @@ void apple(cairo_t* cr, Box b, Rgb c, bool seam) {
 
 void brokenBlueApple(cairo_t* cr, Box b) {
     // The two halves apart, the metal plate that lay inside between them.
-    const Rgb blue{0.12, 0.2, 0.6};
+    const Rgb blue = kBlueGlaze;
     cairo_save(cr);
     cairo_translate(cr, -b.w * 0.16, -b.h * 0.14);
     cairo_rotate(cr, -0.15);
@@ -406,7 +410,7 @@ void drawItem(cairo_t* cr, std::string_view k, Box b) {
     if (key == "item4_16") return medal(cr, b);
     if (key == "item4_17") return candle(cr, b, false);
     if (key == "item4_17b") return candle(cr, b, true);
-    if (key == "item4_18") return apple(cr, b, {0.12, 0.2, 0.6}, true);
+    if (key == "item4_18") return apple(cr, b, kBlueGlaze, true);
     if (key == "item4_18b") return brokenBlueApple(cr, b);
     if (key == "item4_19") return plate(cr, b);
     if (key == "item4_20") return knife(cr, b);

@@ -101,8 +101,8 @@ void masonry(cairo_t* cr, Box b, Rgb stone, double bw, double bh, std::uint64_t 
             const double x0 = std::max(x, b.x) + 1.5, x1 = std::min(x + bw, b.x + b.w) - 1.5;
             const double y1 = std::min(y + bh, b.y + b.h) - 1.5;
             if (x1 <= x0 || y1 <= y + 1.5) continue;
-            gradientRect(cr, {x0, y + 1.5, x1 - x0, y1 - y - 1.5}, stone * (0.95 + 0.2 * rnd.unit()),
-                         stone * (0.75 + 0.15 * rnd.unit()));
+            gradientRect(cr, {x0, y + 1.5, x1 - x0, y1 - y - 1.5},
+                         stone * (0.95 + 0.2 * rnd.unit()), stone * (0.75 + 0.15 * rnd.unit()));
         }
     }
 }
@@ -203,7 +203,8 @@ void houseAcrossTheMist(cairo_t* cr, Box b) {
                {0.1, 0.12, 0.2}, {0.07, 0.07, 0.11});
     Rand rnd(11);
     for (int i = 0; i < 40; ++i) {
-        fillEllipse(cr, rnd.unit() * b.w, rnd.unit() * 140, 1.1, 1.1, kIvory, 0.3 + 0.5 * rnd.unit());
+        fillEllipse(cr, rnd.unit() * b.w, rnd.unit() * 140, 1.1, 1.1, kIvory,
+                    0.3 + 0.5 * rnd.unit());
     }
     const Rgb house{0.05, 0.05, 0.08};
     const double cx = b.w * 0.52, s = 170;
@@ -398,7 +399,8 @@ void roomThatStood(cairo_t* cr, Box b) {
         for (double x = shelf.x + 8; x < shelf.x + shelf.w - 16;) {
             const double w = 8 + 6 * rnd.unit();
             const Rgb spines[] = {kCloth, {0.2, 0.25, 0.4}, {0.25, 0.3, 0.18}, kWood * 1.3};
-            fillRect(cr, {x, y + 8 + 6 * rnd.unit(), w, 36}, spines[row % 4] * (0.8 + 0.4 * rnd.unit()));
+            fillRect(cr, {x, y + 8 + 6 * rnd.unit(), w, 36},
+                     spines[row % 4] * (0.8 + 0.4 * rnd.unit()));
             x += w + 1.5;
         }
     }
@@ -420,8 +422,8 @@ void roomThatStood(cairo_t* cr, Box b) {
                     {1, 1, 0.9}, 0.5);
     }
     glow(cr, win.x + win.w / 2, win.y + win.h / 2, 260, {1, 0.97, 0.85}, 0.25);
-    cairo_pattern_t* p =
-        cairo_pattern_create_radial(b.w * 0.35, b.h * 0.4, b.h * 0.4, b.w * 0.4, b.h / 2, b.w * 0.75);
+    cairo_pattern_t* p = cairo_pattern_create_radial(b.w * 0.35, b.h * 0.4, b.h * 0.4, b.w * 0.4,
+                                                     b.h / 2, b.w * 0.75);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(p, 1, 0.05, 0.03, 0.02, 0.55);
     cairo_set_source(cr, p);

@@ -992,20 +992,36 @@ void spring(cairo_t* cr, Box b) {
     fillEllipse(cr, cx, b.y + b.h * 0.58, s * 0.08, s * 0.02, {0.85, 0.95, 1}, 0.8);
 }
 
+// Black wax, lit from one side so that its round shows against the dark.
+void blackWax(cairo_t* cr, Box c) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(c.x, 0, c.x + c.w, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.05, 0.045, 0.05);
+    cairo_pattern_add_color_stop_rgb(p, 0.32, 0.2, 0.19, 0.21);
+    cairo_pattern_add_color_stop_rgb(p, 0.55, 0.08, 0.075, 0.08);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.03, 0.03, 0.035);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, c.x, c.y, c.w, c.h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // The rim melted round the wick, and the wick, grey with old soot.
+    fillEllipse(cr, c.x + c.w / 2, c.y, c.w / 2, std::max(1.5, c.w * 0.14), {0.2, 0.19, 0.2});
+    fillEllipse(cr, c.x + c.w / 2, c.y, c.w * 0.3, std::max(1.0, c.w * 0.08), {0.06, 0.05, 0.06});
+    line(cr, c.x + c.w / 2, c.y, c.x + c.w / 2, c.y - std::max(3.0, c.w * 0.3), {0.55, 0.5, 0.45},
+         std::max(1.2, c.w * 0.07));
+}
+
 void tallCandle(cairo_t* cr, Box b, bool lit) {
-    // A tall white candle on a floor stand, as high as a person.
+    // A tall black candle, the creed's mourning candle, on a floor stand as high as a person.
     const double cx = b.x + b.w / 2;
     if (b.w > b.h) {
-        // Seen close: the top of the candle in its drip pan.
-        const double w = b.h * 0.22;
-        fillEllipse(cr, cx, b.y + b.h * 0.8, w * 1.6, w * 0.35, kBrass);
-        cairo_rectangle(cr, cx - w * 0.4, b.y + b.h * 0.8, w * 0.8, b.h * 0.2);
+        // Seen close: the candle's length above its drip pan, the stand going on below.
+        const double w = b.h * 0.2;
+        cairo_rectangle(cr, cx - w * 0.35, b.y + b.h * 0.84, w * 0.7, b.h * 0.16);
         metalSource(cr, cx - w, cx + w, kBrass);
         cairo_fill(cr);
-        gradientRect(cr, {cx - w / 2, b.y + b.h * 0.22, w, b.h * 0.58}, kIvory, kIvory * 0.8);
-        fillEllipse(cr, cx, b.y + b.h * 0.22, w / 2, w * 0.12, kIvory * 1.05);
-        line(cr, cx, b.y + b.h * 0.22, cx, b.y + b.h * 0.16, kBlack, 2);
-        if (lit) flame(cr, cx, b.y + b.h * 0.17, b.h * 0.12);
+        fillEllipse(cr, cx, b.y + b.h * 0.84, w * 1.5, w * 0.3, kBrass);
+        blackWax(cr, {cx - w / 2, b.y + b.h * 0.12, w, b.h * 0.72});
+        if (lit) flame(cr, cx, b.y + b.h * 0.07, b.h * 0.1);
         return;
     }
     const double w = std::min(b.w * 0.3, b.h * 0.09);
@@ -1015,8 +1031,7 @@ void tallCandle(cairo_t* cr, Box b, bool lit) {
     metalSource(cr, cx - w, cx + w, kBrass);
     cairo_fill(cr);
     fillEllipse(cr, cx, b.y + b.h * 0.55, w * 1.4, w * 0.3, kBrass);
-    gradientRect(cr, {cx - w / 2, b.y + b.h * 0.12, w, b.h * 0.43}, kIvory, kIvory * 0.8);
-    line(cr, cx, b.y + b.h * 0.12, cx, b.y + b.h * 0.09, kBlack, 1.5);
+    blackWax(cr, {cx - w / 2, b.y + b.h * 0.12, w, b.h * 0.43});
     if (lit) flame(cr, cx, b.y + b.h * 0.1, std::min(b.h * 0.07, w * 2.2));
 }
 
@@ -1085,7 +1100,7 @@ void hollowDoor(cairo_t* cr, Box b, std::string_view item) {
 }
 
 void ironGate(cairo_t* cr, Box b, bool open, int raised) {
-    // A recess in the woodwork with a heavy iron gate let down in front of it; raised, the
+    // A recess in the woodwork with a heavy iron shutter let down in front of it; raised, the
     // recess and the two stands in it show.
     fillRect(cr, b, kDarkWood * 0.8);
     const Box in = inset(b, 0.08, 0.1);
@@ -1101,13 +1116,34 @@ void ironGate(cairo_t* cr, Box b, bool open, int raised) {
     }
     // Raised by a quarter at each step while the chain pulls it up.
     const double up = in.h * 0.25 * std::clamp(raised, 0, 3);
-    const Box g{in.x, in.y, in.w, in.h - up};
+    // An iron shutter down in front of the recess: riveted plates lapped one over the next,
+    // running in iron guides at its sides, a heavy bar along its foot.
+    const double guide = std::max(4.0, in.w * 0.05);
     const Rgb iron{0.3, 0.3, 0.31};
-    for (int i = 0; i <= 6; ++i) {
-        const double x = g.x + g.w * i / 6;
-        fillRect(cr, {x - g.w * 0.015, g.y, g.w * 0.03, g.h}, iron);
+    const Box g{in.x + guide, in.y, in.w - 2 * guide, in.h - up};
+    if (g.h > 0) {
+        const int plates = 5;
+        const double ph = in.h / plates;
+        cairo_save(cr);
+        cairo_rectangle(cr, g.x, g.y, g.w, g.h);
+        cairo_clip(cr);
+        for (int i = 0; i < plates; ++i) {
+            // The plates rise with the shutter: the lowest comes into sight last.
+            const double y = g.y + g.h - (plates - i) * ph;
+            gradientRect(cr, {g.x, y, g.w, ph}, iron * 0.85, iron * 0.4);
+            line(cr, g.x, y + ph - 1, g.x + g.w, y + ph - 1, kBlack, 2);
+            for (double f : {0.08, 0.5, 0.92}) {
+                fillEllipse(cr, g.x + g.w * f, y + ph * 0.5, std::max(1.5, ph * 0.07),
+                            std::max(1.5, ph * 0.07), {0.42, 0.42, 0.44});
+            }
+        }
+        cairo_restore(cr);
+        fillRect(cr, {g.x, g.y + g.h - std::max(4.0, in.h * 0.05), g.w, std::max(4.0, in.h * 0.05)},
+                 iron * 0.5);
     }
-    for (double f : {0.1, 0.5, 0.9}) fillRect(cr, {g.x, g.y + g.h * f, g.w, in.h * 0.04}, iron);
+    for (double x : {in.x, in.x + in.w - guide}) {
+        gradientRect(cr, {x, in.y, guide, in.h}, iron * 0.9, iron * 0.5);
+    }
 }
 
 void hole(cairo_t* cr, Box b, bool chain) {
