@@ -189,7 +189,8 @@ TEST_F(StorySceneTest, TheBridgeToStorySixIsThreeSilentSeconds) {
     EXPECT_EQ(store().getInt(keys::kStoryProgress, 0), 6);
     EXPECT_EQ(novel()->pageIndex(), 1);
     EXPECT_TRUE(visible(NovelScene::kTagFrame));
-    EXPECT_EQ(background(), "bg4-4.png");
+    // The after-story opens in the room that stood, by day: a picture of its own, not room 4's.
+    EXPECT_EQ(background(), "novelbackground17.png");
 }
 
 TEST(StoriesTextTest, ShippedStoriesPassEveryCheck) {
