@@ -81,7 +81,7 @@ const std::vector<StoryShape>& shapes() {
         {4,
          {"speaker=カホル portrait=kahoru07.png centre=kahoru07h.png background=bg3-6black.png "
           "fade music=bgm_riddle7.mp3",
-          T,
+          "portrait=toumei.png background=novelbackground10.png fade",
           "speaker=カホル portrait=kahoru08.png centre=kahoru08h.png",
           T,
           N,
@@ -89,11 +89,10 @@ const std::vector<StoryShape>& shapes() {
           T,
           "speaker=カホル portrait=kahoru02.png centre=kahoru02h.png",
           T,
-          N,
+          "background=novelbackground14.png fade",
           "speaker=カホル portrait=kahoru03.png centre=kahoru03h.png",
           "portrait=toumei.png centre=toumei.png",
-          "speaker=アドム portrait=adom01.png centre=adom01h.png background=novelbackground14.png "
-          "fade",
+          "speaker=アドム portrait=adom01.png centre=adom01h.png",
           "portrait=toumei.png centre=toumei.png",
           N,
           "speaker=ラバン portrait=laban01.png centre=laban01h.png",
