@@ -5,13 +5,14 @@
 // writes what the player did.
 #include "host/desktop.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "host/inspect.h"
@@ -19,7 +20,6 @@
 #include "host/presenter.h"
 #include "host/record.h"
 #include "host/script.h"
-#include "host/window_manager.h"
 #include "platform/assets.h"
 #include "platform/director.h"
 #include "platform/event_loop.h"
@@ -29,24 +29,20 @@
 #include "platform/outline.h"
 #include "platform/renderer.h"
 #include "platform/texture.h"
+#include "platform/window.h"
 
 namespace host {
 
 namespace {
 
 constexpr int kDesignWidth = 854, kDesignHeight = 480;
-constexpr int kMinWidth = kDesignWidth / 2, kMinHeight = kDesignHeight / 2;
-
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
 
 // Says why the game stopped, on the terminal and in a box over the window, since a player who
 // started the game from a menu sees no terminal.
-int stopped(SDL_Window* window, const std::string& why) {
+int stopped(pf::Window& window, const std::string& why) {
     std::string text = "The game stopped: " + why;
     std::fprintf(stderr, "tollmere: %s\n", text.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tollmere", text.c_str(), window);
+    window.showError("Tollmere", text);
     return kFailed;
 }
 
@@ -58,139 +54,43 @@ constexpr const char* kIcon[] = {
     "..#ww#ww#wwww#..", "..#ww####wwww#..", "..#wwwwwwwwww#..", ".##############.",
 };
 
-void setIcon(SDL_Window* window) {
-    constexpr int kSide = 16, kZoom = 4;
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormat(0, kSide * kZoom, kSide * kZoom, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!icon) return;
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            Uint32 c = 0;
-            switch (kIcon[y][x]) {
+void setIcon(pf::Window& window) {
+    constexpr int kSide = 16, kZoom = 4, kPixels = kSide * kZoom;
+    std::vector<std::uint8_t> rgba(std::size_t(kPixels) * kPixels * 4, 0);
+    for (int y = 0; y < kPixels; ++y) {
+        for (int x = 0; x < kPixels; ++x) {
+            std::array<std::uint8_t, 4> c{};
+            switch (kIcon[y / kZoom][x / kZoom]) {
                 case '#':
-                    c = SDL_MapRGBA(icon->format, 40, 26, 18, 255);
+                    c = {40, 26, 18, 255};
                     break;
                 case 'w':
-                    c = SDL_MapRGBA(icon->format, 150, 92, 48, 255);
+                    c = {150, 92, 48, 255};
                     break;
                 case 'k':
-                    c = SDL_MapRGBA(icon->format, 250, 205, 60, 255);
+                    c = {250, 205, 60, 255};
                     break;
                 default:
                     continue;
             }
-            SDL_Rect r{x * kZoom, y * kZoom, kZoom, kZoom};
-            SDL_FillRect(icon, &r, c);
+            std::copy(c.begin(), c.end(), rgba.begin() + (std::size_t(y) * kPixels + x) * 4);
         }
     }
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
-}
-
-// Where the window goes: its drawing area, and the frame a window manager puts around it.
-struct Borders {
-    int top = 0, left = 0, bottom = 0, right = 0;
-};
-struct Placement {
-    int x, y, w, h;  // the drawing area, in screen coordinates
-};
-// Before a window manager has framed the window its frame is a guess: a title bar.
-constexpr Borders kGuessedBorders{32, 0, 0, 0};
-
-SDL_Rect usableArea(SDL_Window* window) {
-    const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
-    SDL_Rect usable{0, 0, kDesignWidth * 2, kDesignHeight * 2};
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
-    return usable;
-}
-
-// The largest window of the design's shape whose frame fits the display's usable area, centred.
-Placement fitToDisplay(SDL_Window* window, const Borders& b) {
-    const SDL_Rect usable = usableArea(window);
-    const int roomW = std::max(kMinWidth, usable.w - b.left - b.right);
-    const int roomH = std::max(kMinHeight, usable.h - b.top - b.bottom);
-    const float scale =
-        std::min(float(roomW) / float(kDesignWidth), float(roomH) / float(kDesignHeight));
-    const int w = std::max(kMinWidth, int(float(kDesignWidth) * scale));
-    const int h = std::max(kMinHeight, int(float(kDesignHeight) * scale));
-    return {usable.x + b.left + (roomW - w) / 2, usable.y + b.top + (roomH - h) / 2, w, h};
-}
-
-// The window, hidden, made for the renderer it will get (without the renderer's flags when they
-// cannot be had: no OpenGL, and the renderer draws in software). A window manager takes the
-// place a window is made at as its frame's, so it is made where the guessed frame goes; with
-// no window manager it is moved to fill the usable area before it is shown, which costs
-// nothing then.
-SDL_Window* makeWindow() {
-    const Placement p = fitToDisplay(nullptr, kGuessedBorders);
-    const int x = p.x - kGuessedBorders.left, y = p.y - kGuessedBorders.top;
-    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = nullptr;
-    if (const Uint32 extra = pf::Renderer::windowFlags()) {
-        window = SDL_CreateWindow("Tollmere", x, y, p.w, p.h, flags | extra);
-        if (!window) pf::log("window: none with flags %#x (%s)", unsigned(extra), SDL_GetError());
-    }
-    if (!window) window = SDL_CreateWindow("Tollmere", x, y, p.w, p.h, flags);
-    if (window && windowManagerOf(window) == WindowManager::Absent) {
-        const Placement bare = fitToDisplay(window, Borders{});
-        SDL_SetWindowSize(window, bare.w, bare.h);
-        SDL_SetWindowPosition(window, bare.x, bare.y);
-    }
-    return window;
-}
-
-// Once a window manager has framed the shown window (it has by the time the platform is up),
-// its borders are known. The window is fitted again only when its real frame does not fit the
-// usable area: each change waits for the window manager's answer, and the first frame with it.
-void fitToFrame(SDL_Window* window) {
-    SDL_PumpEvents();
-    Borders b;
-    if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0 || b.top <= 0) {
-        return;
-    }
-    int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(window, &x, &y);
-    SDL_GetWindowSize(window, &w, &h);
-    const SDL_Rect usable = usableArea(window);
-    if (x - b.left >= usable.x && y - b.top >= usable.y && x + w + b.right <= usable.x + usable.w &&
-        y + h + b.bottom <= usable.y + usable.h) {
-        return;
-    }
-    const Placement place = fitToDisplay(window, b);
-    SDL_SetWindowSize(window, place.w, place.h);
-    SDL_SetWindowPosition(window, place.x, place.y);
-}
-
-// The display's refresh period, in seconds (60 Hz when it does not say).
-double refreshPeriod(SDL_Window* window) {
-    SDL_DisplayMode mode;
-    int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-    if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
-        return 1.0 / mode.refresh_rate;
-    }
-    return 1.0 / 60;
-}
-
-// SDL's and the libraries' own messages join the game's log, so they are quiet too.
-void logFromSdl(void*, int, SDL_LogPriority, const char* message) {
-    pf::log("SDL: %s", message);
+    window.setIcon(kPixels, kPixels, rgba.data());
 }
 
 class Desktop : public pf::EventHandler {
   public:
-    Desktop(SDL_Window* window, pf::Renderer* renderer, HostClock& clock, Recorder* recorder,
-            pf::Application& app)
+    Desktop(pf::Window& window, HostClock& clock, Recorder* recorder, pf::Application& app)
         : window_(window),
-          renderer_(renderer),
+          renderer_(&window.renderer()),
           clock_(clock),
           recorder_(recorder),
           app_(app),
-          events_(*renderer) {}
+          events_(window.renderer()) {}
 
     void updateFrameSize() {
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_->sdl(), &ow, &oh);
-        pf::View::main().setFrameSize(pf::Size(float(ow), float(oh)));
+        pf::View::main().setFrameSize(window_.pixelSize());
         screen_.invalidate();
     }
 
@@ -263,8 +163,7 @@ class Desktop : public pf::EventHandler {
     }
 
     void toggleFullScreen() {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        window_.toggleFullScreen();
         updateFrameSize();
     }
 
@@ -320,7 +219,7 @@ class Desktop : public pf::EventHandler {
             // Sleep out the rest of the display's frame, waking early for input. A stopped
             // loop (in the background) only waits for the window to come back.
             const double period =
-                director.isAnimating() ? std::max(refreshPeriod(window_), 1.0 / 240) : 0.25;
+                director.isAnimating() ? std::max(window_.refreshPeriod(), 1.0 / 240) : 0.25;
             const double spent = clock_.now() - now;
             if (spent < period) clock_.waitForEvents(period - spent);
         }
@@ -332,7 +231,7 @@ class Desktop : public pf::EventHandler {
     }
 
   private:
-    SDL_Window* window_;
+    pf::Window& window_;
     pf::Renderer* renderer_;
     HostClock& clock_;
     Recorder* recorder_;
@@ -369,51 +268,37 @@ int runDesktop(const Options& options, const AppFactory& makeApp, HostClock& clo
     // A player's terminal stays quiet: the game's log only when asked for.
     const bool logToTerminal = options.log || options.trace;
     if (!logToTerminal) pf::setLogSink([](std::string_view) {});
-    SDL_LogSetOutputFunction(logFromSdl, nullptr);
     pf::captureLibraryMessages();
     struct RestoreLog {
         ~RestoreLog() { pf::setLogSink(nullptr); }
     } restoreLog;
 
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr,
-                     "tollmere: no display (%s). To play without a window, run with "
-                     "--headless --script FILE.\n",
-                     SDL_GetError());
-        return kFailed;
-    }
-    // SDL falls back to drivers that show nothing; without a real display say so, unless the
-    // user chose the driver.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (!chosen || !*chosen) &&
-        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
-         SDL_strcmp(driver, "evdev") == 0)) {
-        std::fprintf(stderr,
-                     "tollmere: no display. To play without a window, run with "
-                     "--headless --script FILE.\n");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return kFailed;
-    }
-    // One window from the start: made hidden, for the renderer it gets (SDL would otherwise
-    // make it again), and shown before the platform starts, so that a window manager frames it
-    // meanwhile and it is fitted to its frame before the game's first scene.
-    std::unique_ptr<SDL_Window, WindowDeleter> window(makeWindow());
+    // One window from the start: made hidden, for the renderer it gets, and shown before the
+    // platform starts, so that a window manager frames it meanwhile and it is fitted to its
+    // frame before the game's first scene.
+    pf::Window::Failure failure;
+    std::unique_ptr<pf::Window> window =
+        pf::Window::createDesktop("Tollmere", pf::Size(kDesignWidth, kDesignHeight), &failure);
     if (!window) {
-        std::fprintf(stderr,
-                     "tollmere: cannot open a window (%s). To play without a window, run with "
-                     "--headless --script FILE.\n",
-                     SDL_GetError());
+        const std::string detail = failure.detail.empty() ? "" : " (" + failure.detail + ")";
+        constexpr const char* kHeadless =
+            ". To play without a window, run with --headless --script FILE.";
+        switch (failure.kind) {
+            case pf::Window::Failure::Kind::NoDisplay:
+                std::fprintf(stderr, "tollmere: no display%s%s\n", detail.c_str(), kHeadless);
+                break;
+            case pf::Window::Failure::Kind::NoWindow:
+                std::fprintf(stderr, "tollmere: cannot open a window%s%s\n", detail.c_str(),
+                             kHeadless);
+                break;
+            case pf::Window::Failure::Kind::NoRenderer:
+                std::fprintf(stderr, "tollmere: cannot draw into the window%s\n", detail.c_str());
+                break;
+        }
         return kFailed;
     }
-    SDL_SetWindowMinimumSize(window.get(), kMinWidth, kMinHeight);
-    setIcon(window.get());
-    std::unique_ptr<pf::Renderer> renderer(pf::Renderer::createForWindow(window.get()));
-    if (!renderer) {
-        std::fprintf(stderr, "tollmere: cannot draw into the window (%s)\n", SDL_GetError());
-        return kFailed;
-    }
-    SDL_ShowWindow(window.get());
+    setIcon(*window);
+    window->show();
     int result = kOk;
     {
         PlatformSession session(options, PlatformSession::Kind::Window);
@@ -425,11 +310,11 @@ int runDesktop(const Options& options, const AppFactory& makeApp, HostClock& clo
                 return kFailed;
             }
         }
-        fitToFrame(window.get());
-        renderer->setRetained(true);
+        window->fitToFrame();
+        window->renderer().setRetained(true);
         std::unique_ptr<pf::Application> app = makeApp(options);
         if (!app) return kFailed;
-        Desktop desktop(window.get(), renderer.get(), clock, recorder.get(), *app);
+        Desktop desktop(*window, clock, recorder.get(), *app);
         desktop.updateFrameSize();
         result = launchAndRun(session, std::move(app),
                               {[] { std::fprintf(stderr, "tollmere: the game did not start\n"); },

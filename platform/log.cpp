@@ -1,5 +1,6 @@
 #include "platform/log.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 
 #include <cstdarg>
@@ -107,9 +108,14 @@ void alsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, i
     va_end(args);
     pf::log("ALSA: %s", text);
 }
+
+void sdlMessage(void*, int, SDL_LogPriority, const char* message) {
+    pf::log("SDL: %s", message);
+}
 }  // namespace
 
 void captureLibraryMessages() {
+    SDL_LogSetOutputFunction(sdlMessage, nullptr);
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     // Loaded here if SDL has not loaded it yet; SDL's own load then finds this copy. Never

@@ -22,8 +22,9 @@ void logToSystemLog(const char* tag);
 int addLogListener(std::function<void(std::string_view line)> listener);
 void removeLogListener(int id);
 
-// Sends what the sound libraries print on their own (ALSA's complaints about missing devices)
-// into this log, so a host that quiets the log quiets them too.
+// Sends what SDL and the sound libraries print on their own (ALSA's complaints about missing
+// devices) into this log, so a host that quiets the log quiets them too. Main thread, before
+// SDL starts; it never fails.
 void captureLibraryMessages();
 
 }  // namespace pf

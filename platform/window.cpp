@@ -1,7 +1,9 @@
-// The phone's full-screen window and its renderer.
+// The phone's full-screen window and its renderer, and what both hosts' windows do alike.
 #include "platform/window.h"
 
 #include <SDL.h>
+
+#include <algorithm>
 
 #include "platform/renderer.h"
 
@@ -43,6 +45,32 @@ Size Window::pixelSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_->sdl(), &w, &h);
     return Size(float(w), float(h));
+}
+
+double Window::refreshPeriod() const {
+    SDL_DisplayMode mode;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return 1.0 / mode.refresh_rate;
+    }
+    return 1.0 / 60;
+}
+
+void Window::setIcon(int width, int height, const std::uint8_t* rgba) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Window::show() {
+    SDL_ShowWindow(window_);
+}
+
+void Window::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Window::minimize() {

@@ -1,10 +1,10 @@
 // Asks the X server whether a window manager runs, through the connection SDL holds.
-#include "host/window_manager.h"
-
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-namespace host {
+#include "platform/window_manager.h"
+
+namespace pf {
 
 WindowManager windowManagerOf(SDL_Window* window) {
 #if defined(TOLLMERE_X11) && defined(SDL_VIDEO_DRIVER_X11)
@@ -27,4 +27,4 @@ WindowManager windowManagerOf(SDL_Window* window) {
 #endif
 }
 
-}  // namespace host
+}  // namespace pf

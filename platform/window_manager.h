@@ -3,7 +3,7 @@
 
 struct SDL_Window;
 
-namespace host {
+namespace pf {
 
 enum class WindowManager { Absent, Present, Unknown };
 
@@ -12,4 +12,4 @@ enum class WindowManager { Absent, Present, Unknown };
 // build without Xlib), where a desktop always has one. Main thread; never fails.
 WindowManager windowManagerOf(SDL_Window* window);
 
-}  // namespace host
+}  // namespace pf
