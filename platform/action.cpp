@@ -271,7 +271,7 @@ void ActionManager::add(Action* action, Node* target) {
 void ActionManager::kill(Entry& e) {
     if (!e.alive) return;
     e.alive = false;
-    dirty_ = true;
+    removal_.died();
     e.action->stop();
 }
 
@@ -305,46 +305,31 @@ std::size_t ActionManager::endingCount() const {
 }
 
 void ActionManager::update(float dt) {
-    updating_ = true;
-    const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Entry e = entries_[i];  // the vector may grow while the action steps
-        // Once the game has stopped on a fatal error, no action acts on it.
-        if (pf::fatalError()) break;
-        if (!e.alive || !e.target->isRunning()) continue;
-        e.action->step(dt);
-        if (entries_[i].alive && e.action->isDone()) kill(entries_[i]);
+    {
+        DeferredRemoval::Walk walk(removal_);
+        const std::size_t n = entries_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Entry e = entries_[i];  // the vector may grow while the action steps
+            // Once the game has stopped on a fatal error, no action acts on it.
+            if (pf::fatalError()) break;
+            if (!e.alive || !e.target->isRunning()) continue;
+            e.action->step(dt);
+            if (entries_[i].alive && e.action->isDone()) kill(entries_[i]);
+        }
     }
-    updating_ = false;
     settle();
 }
 
 void ActionManager::settle() {
-    if (dirty_ && !updating_ && !sweeping_) sweep();
-}
-
-void ActionManager::sweep() {
-    // Releasing may destroy nodes whose destructors stop more; repeat until settled.
-    sweeping_ = true;
-    while (dirty_) {
-        dirty_ = false;
-        std::size_t w = 0;
-        for (std::size_t r = 0; r < entries_.size(); ++r) {
-            if (entries_[r].alive) {
-                entries_[w++] = entries_[r];
-            } else {
-                dead_.push_back(entries_[r]);
-            }
-        }
-        entries_.resize(w);
+    removal_.settle([this] {
+        DeferredRemoval::takeDead(entries_, dead_, [](const Entry& e) { return e.alive; });
         for (std::size_t i = 0; i < dead_.size(); ++i) {
             const Entry e = dead_[i];
             e.action->release();
             e.target->release();
         }
         dead_.clear();
-    }
-    sweeping_ = false;
+    });
 }
 
 void ActionManager::clear() {

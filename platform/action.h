@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/deferred_removal.h"
 #include "platform/geometry.h"
 #include "platform/ref.h"
 #include "platform/texture.h"
@@ -224,12 +225,9 @@ class ActionManager {
     // Drops finished and stopped entries; during update it waits for the end, so nothing an
     // action or its call-back uses goes away under it.
     void settle();
-    void sweep();
     std::vector<Entry> entries_;
     std::vector<Entry> dead_;  // kept for its capacity
-    bool updating_ = false;
-    bool dirty_ = false;
-    bool sweeping_ = false;
+    DeferredRemoval removal_;
 };
 
 }  // namespace pf

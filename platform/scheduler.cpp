@@ -37,7 +37,7 @@ void Scheduler::schedule(Node* target, std::function<void(float)> fn, float inte
 void Scheduler::cancel(Timer& t) {
     if (!t.alive) return;
     t.alive = false;
-    dirty_ = true;
+    removal_.died();
 }
 
 void Scheduler::unschedule(Node* target, std::string_view key) {
@@ -74,98 +74,73 @@ void Scheduler::unscheduleUpdate(Node* target) {
     for (Update& u : updates_) {
         if (u.alive && u.target == target) {
             u.alive = false;
-            dirty_ = true;
+            removal_.died();
         }
     }
     settle();
 }
 
 void Scheduler::update(float dt) {
-    updating_ = true;
-    // Entries added by callbacks wait for the next frame; the vectors may grow meanwhile, so
-    // index rather than iterate.
-    const std::size_t updateCount = updates_.size();
-    for (std::size_t i = 0; i < updateCount; ++i) {
-        const Update u = updates_[i];
-        // Once the game has stopped on a fatal error, no timer acts on it.
-        if (pf::fatalError()) break;
-        if (u.alive && u.target->isRunning()) u.target->update(dt);
-    }
-    const std::size_t timerCount = timers_.size();
-    for (std::size_t i = 0; i < timerCount; ++i) {
-        Timer* t = timers_[i].get();  // stable: heap-allocated, freed only by sweep
-        if (pf::fatalError()) break;
-        if (!t->alive || !t->target->isRunning()) continue;
-        t->elapsed += dt;
-        while (t->alive && t->elapsed + kEpsilon >= t->nextDue && !pf::fatalError()) {
-            if (t->remaining == 0) {
-                cancel(*t);  // the last run: already unscheduled while it runs
-            } else if (t->remaining != Node::kRepeatForever) {
-                --t->remaining;
+    {
+        DeferredRemoval::Walk walk(removal_);
+        // Entries added by callbacks wait for the next frame; the vectors may grow meanwhile,
+        // so index rather than iterate.
+        const std::size_t updateCount = updates_.size();
+        for (std::size_t i = 0; i < updateCount; ++i) {
+            const Update u = updates_[i];
+            // Once the game has stopped on a fatal error, no timer acts on it.
+            if (pf::fatalError()) break;
+            if (u.alive && u.target->isRunning()) u.target->update(dt);
+        }
+        const std::size_t timerCount = timers_.size();
+        for (std::size_t i = 0; i < timerCount; ++i) {
+            Timer* t = timers_[i].get();  // stable: heap-allocated, freed only by a sweep
+            if (pf::fatalError()) break;
+            if (!t->alive || !t->target->isRunning()) continue;
+            t->elapsed += dt;
+            while (t->alive && t->elapsed + kEpsilon >= t->nextDue && !pf::fatalError()) {
+                if (t->remaining == 0) {
+                    cancel(*t);  // the last run: already unscheduled while it runs
+                } else if (t->remaining != Node::kRepeatForever) {
+                    --t->remaining;
+                }
+                const double period = t->interval > 0 ? t->nextDue - t->lastDue : double(dt);
+                t->lastDue = t->nextDue;
+                t->nextDue += t->interval;
+                t->fn(float(period));
+                if (t->interval <= 0) break;  // every-frame timers run once per frame
             }
-            const double period = t->interval > 0 ? t->nextDue - t->lastDue : double(dt);
-            t->lastDue = t->nextDue;
-            t->nextDue += t->interval;
-            t->fn(float(period));
-            if (t->interval <= 0) break;  // every-frame timers run once per frame
         }
     }
-    updating_ = false;
     settle();
 }
 
 void Scheduler::settle() {
-    if (dirty_ && !updating_ && !sweeping_) sweep();
-}
-
-void Scheduler::sweep() {
-    // Releasing may destroy nodes whose destructors cancel more; repeat until settled.
-    sweeping_ = true;
-    while (dirty_) {
-        dirty_ = false;
-        std::size_t w = 0;
-        for (std::size_t r = 0; r < timers_.size(); ++r) {
-            if (timers_[r]->alive) {
-                if (w != r) timers_[w] = std::move(timers_[r]);
-                ++w;
-            } else {
-                deadTimers_.push_back(std::move(timers_[r]));
-            }
-        }
-        timers_.resize(w);
-        w = 0;
-        for (std::size_t r = 0; r < updates_.size(); ++r) {
-            if (updates_[r].alive) {
-                updates_[w++] = updates_[r];
-            } else {
-                deadTargets_.push_back(updates_[r].target);
-            }
-        }
-        updates_.resize(w);
+    removal_.settle([this] {
+        DeferredRemoval::takeDead(timers_, deadTimers_, [](const auto& t) { return t->alive; });
+        DeferredRemoval::takeDead(updates_, deadUpdates_, [](const Update& u) { return u.alive; });
         for (std::size_t i = 0; i < deadTimers_.size(); ++i) {
             Node* target = deadTimers_[i]->target;
             deadTimers_[i].reset();
             target->release();
         }
         deadTimers_.clear();
-        for (std::size_t i = 0; i < deadTargets_.size(); ++i) deadTargets_[i]->release();
-        deadTargets_.clear();
-    }
-    sweeping_ = false;
+        for (std::size_t i = 0; i < deadUpdates_.size(); ++i) deadUpdates_[i].target->release();
+        deadUpdates_.clear();
+    });
 }
 
 void Scheduler::clear() {
-    if (updating_ || sweeping_) {
+    if (removal_.busy()) {
         for (auto& t : timers_) cancel(*t);
         for (Update& u : updates_) u.alive = false;
-        dirty_ = true;
+        removal_.died();
         return;
     }
     auto timers = std::move(timers_);
     auto updates = std::move(updates_);
     timers_.clear();
     updates_.clear();
-    dirty_ = false;
     for (auto& t : timers) {
         Node* target = t->target;
         t.reset();

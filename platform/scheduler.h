@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/deferred_removal.h"
+
 namespace pf {
 
 class Node;
@@ -50,15 +52,12 @@ class Scheduler {
     // Drops cancelled entries and releases their nodes; during update it waits for the end, so
     // nothing a running callback uses goes away under it.
     void settle();
-    void sweep();
     // Heap timers: a callback may schedule more (growing the vector) while its own runs.
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<Update> updates_;
     std::vector<std::unique_ptr<Timer>> deadTimers_;  // kept for its capacity
-    std::vector<Node*> deadTargets_;                  // idem
-    bool updating_ = false;
-    bool dirty_ = false;
-    bool sweeping_ = false;
+    std::vector<Update> deadUpdates_;                 // idem
+    DeferredRemoval removal_;
 };
 
 }  // namespace pf
