@@ -15,7 +15,6 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <set>
 
 #include "platform/fatal.h"
@@ -44,90 +43,6 @@ std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
-}
-
-// --- the file layer ---------------------------------------------------------------------------
-// The system's own, passed through, except that tests can make writes fail as a full disk does.
-
-long long diskSpace = -1;  // bytes that may still be written; negative: no limit
-sqlite3_vfs* systemVfs = nullptr;
-
-struct LimitedFile {
-    sqlite3_file base;
-    sqlite3_file* real;  // the system's file, stored right behind this struct
-};
-
-sqlite3_file* real(sqlite3_file* f) {
-    return reinterpret_cast<LimitedFile*>(f)->real;
-}
-
-int fileWrite(sqlite3_file* f, const void* data, int n, sqlite3_int64 offset) {
-    if (diskSpace >= 0) {
-        if (diskSpace < n) {
-            diskSpace = 0;
-            return SQLITE_FULL;
-        }
-        diskSpace -= n;
-    }
-    return real(f)->pMethods->xWrite(real(f), data, n, offset);
-}
-
-const sqlite3_io_methods kLimitedMethods = {
-    3,
-    [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
-    [](sqlite3_file* f, void* data, int n, sqlite3_int64 offset) {
-        return real(f)->pMethods->xRead(real(f), data, n, offset);
-    },
-    fileWrite,
-    [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
-    [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); },
-    [](sqlite3_file* f, sqlite3_int64* size) {
-        return real(f)->pMethods->xFileSize(real(f), size);
-    },
-    [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); },
-    [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); },
-    [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); },
-    [](sqlite3_file* f, int op, void* arg) {
-        return real(f)->pMethods->xFileControl(real(f), op, arg);
-    },
-    [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
-    [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
-    [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
-    },
-    [](sqlite3_file* f, int offset, int n, int flags) {
-        return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
-    },
-    [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); },
-    [](sqlite3_file* f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); },
-    [](sqlite3_file* f, sqlite3_int64 offset, int n, void** out) {
-        return real(f)->pMethods->xFetch(real(f), offset, n, out);
-    },
-    [](sqlite3_file* f, sqlite3_int64 offset, void* p) {
-        return real(f)->pMethods->xUnfetch(real(f), offset, p);
-    },
-};
-
-int fileOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-    auto* f = reinterpret_cast<LimitedFile*>(file);
-    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
-    int rc = systemVfs->xOpen(systemVfs, name, f->real, flags, outFlags);
-    f->base.pMethods = f->real->pMethods ? &kLimitedMethods : nullptr;
-    return rc;
-}
-
-const char* vfsName() {
-    static sqlite3_vfs vfs;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        systemVfs = sqlite3_vfs_find(nullptr);
-        vfs = *systemVfs;
-        vfs.zName = "tollmere";
-        vfs.szOsFile = int(sizeof(LimitedFile)) + systemVfs->szOsFile;
-        vfs.xOpen = fileOpen;
-        sqlite3_vfs_register(&vfs, 0);
-    });
-    return vfs.zName;
 }
 
 // --- telling a store from other files --------------------------------------------------------
@@ -411,8 +326,8 @@ struct Store::Impl {
 
     OpenFailure openDb(const std::string& file, bool emptyFile) {
         busy = false;
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 vfsName());
+        int rc =
+            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
         sqlite3_extended_result_codes(db, 1);
         // Until the file is known to be a store, closing it must not write its log into it.
@@ -565,10 +480,6 @@ Store& Store::get() {
 
 Store::Store() : impl_(std::make_unique<Impl>()) {}
 Store::~Store() = default;
-
-void Store::limitDiskSpace(long long bytes) {
-    diskSpace = bytes;
-}
 
 namespace {
 

@@ -81,10 +81,6 @@ class Store {
     // How many writes the store has taken so far: a changed number means changed contents.
     std::uint64_t writes() const;
 
-    // For tests: every store file's writes fail as on a full disk once `bytes` more bytes have
-    // been written. Negative lifts the limit.
-    static void limitDiskSpace(long long bytes);
-
     Store();
     ~Store();
 

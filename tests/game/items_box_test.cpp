@@ -11,6 +11,7 @@
 #include "platform/fatal.h"
 #include "platform/label.h"
 #include "platform/texture.h"
+#include "tests/support/full_disk.h"
 
 namespace {
 
@@ -467,10 +468,10 @@ TEST_F(ItemBoxMenuTest, ASelectionThatCannotBeSavedStopsTheGameBeforeTheSceneAct
     start({"item4_1", "item4_7"});
     ASSERT_NE(open(), nullptr);
     pf::clearFatalError();
-    pf::Store::limitDiskSpace(0);
+    testdisk::limit(0);
     lines_.clear();
     tapButton(310);
-    pf::Store::limitDiskSpace(-1);
+    testdisk::limit(-1);
     const std::string* fatal = pf::fatalError();
     ASSERT_NE(fatal, nullptr);
     EXPECT_NE(fatal->find("cannot save selectItem in the save"), std::string::npos) << *fatal;

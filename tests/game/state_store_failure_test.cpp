@@ -15,6 +15,7 @@
 #include "platform/fatal.h"
 #include "shell_fixture.h"
 #include "state_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class FullDiskTest : public StateTest {
         pf::clearFatalError();
     }
     void TearDown() override {
-        pf::Store::limitDiskSpace(-1);
+        testdisk::limit(-1);
         pf::clearFatalError();
         StateTest::TearDown();
     }
@@ -69,9 +70,9 @@ class FullDiskTest : public StateTest {
             SCOPED_TRACE("disk full after " + std::to_string(space) + " bytes");
             fresh();
             pf::clearFatalError();
-            pf::Store::limitDiskSpace(space);
+            testdisk::limit(space);
             step();
-            pf::Store::limitDiskSpace(-1);
+            testdisk::limit(-1);
             const std::string* fatal = pf::fatalError();
             const std::string message = fatal ? *fatal : std::string();
             store().close();

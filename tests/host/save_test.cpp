@@ -15,6 +15,7 @@
 #include "platform/fatal.h"
 #include "platform/store.h"
 #include "tests/host/test_app.h"
+#include "tests/support/full_disk.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ class HeadlessSave : public ::testing::Test {
         ASSERT_TRUE(testapp::writePictures(options_.assets));
     }
     void TearDown() override {
-        pf::Store::limitDiskSpace(-1);
+        testdisk::limit(-1);
         pf::clearFatalError();
         fs::remove_all(dir_);
     }
@@ -162,10 +163,10 @@ TEST_F(HeadlessSave, FailedWriteStopsTheRunWithExitOne) {
         ASSERT_TRUE(s.open(options_.save));
         s.setInt("taps", 0);
     }
-    pf::Store::limitDiskSpace(0);
+    testdisk::limit(0);
     std::string err;
     EXPECT_EQ(run("tap-tag 20\nexpect-log never reached\n", &err), host::kFailed);
-    pf::Store::limitDiskSpace(-1);
+    testdisk::limit(-1);
     EXPECT_NE(err.find("line 1: tap-tag 20: the game stopped: cannot save taps in the save " +
                        options_.save + ": database or disk is full"),
               std::string::npos)

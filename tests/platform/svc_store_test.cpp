@@ -20,6 +20,7 @@
 #include "platform/fatal.h"
 #include "platform/log.h"
 #include "platform/store.h"
+#include "tests/support/full_disk.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +58,7 @@ class StoreTest : public ::testing::Test {
         pf::clearFatalError();
     }
     void TearDown() override {
-        pf::Store::limitDiskSpace(-1);
+        testdisk::limit(-1);
         pf::removeLogListener(listener_);
         store_.close();
         pf::clearFatalError();
@@ -486,14 +487,14 @@ TEST_F(StoreTest, FullDiskLosesTheWholeScopeAndStopsTheWrites) {
     const std::vector<Case> cases = {
         {"single write",
          [](pf::Store& s) {
-             pf::Store::limitDiskSpace(0);
+             testdisk::limit(0);
              s.setInt("b", 2);
          },
          {{"a", "0"}},
          "b"},
         {"scope",
          [](pf::Store& s) {
-             pf::Store::limitDiskSpace(0);
+             testdisk::limit(0);
              pf::Store::Transaction scope(s);
              s.setInt("a", 1);
              s.setInt("b", 2);
@@ -508,7 +509,7 @@ TEST_F(StoreTest, FullDiskLosesTheWholeScopeAndStopsTheWrites) {
                  s.setInt("a", 1);
              }
              s.batch([&] { s.setInt("b", 2); });
-             pf::Store::limitDiskSpace(0);
+             testdisk::limit(0);
              s.setInt("c", 3);
          },
          {{"a", "0"}},
@@ -516,7 +517,7 @@ TEST_F(StoreTest, FullDiskLosesTheWholeScopeAndStopsTheWrites) {
         {"scope after a committed write",
          [](pf::Store& s) {
              s.setInt("a", 1);
-             pf::Store::limitDiskSpace(0);
+             testdisk::limit(0);
              s.batch([&] {
                  s.setInt("b", 2);
                  s.setInt("c", 3);
@@ -540,7 +541,7 @@ TEST_F(StoreTest, FullDiskLosesTheWholeScopeAndStopsTheWrites) {
         EXPECT_NE(fatal->find(std::string("cannot save ") + c.key + " in the save " + path_),
                   std::string::npos)
             << *fatal;
-        pf::Store::limitDiskSpace(-1);
+        testdisk::limit(-1);
         store_.setInt("c", 9);
         store_.close();
         EXPECT_EQ(query("SELECT key, value FROM kv ORDER BY key"), c.kept);
