@@ -6,17 +6,13 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace host {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
+using pf::trim;
 
 // A '#' at the start or after white space begins a comment.
 std::string_view stripComment(std::string_view s) {

@@ -1,7 +1,6 @@
 #include "platform/engine.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #if defined(__GLIBC__)
@@ -38,11 +37,6 @@ bool engineInit(const EngineOptions& options) {
 #endif
         if (SDL_Init(0) != 0) {
             pf::log("SDL_Init: %s", SDL_GetError());
-            return false;
-        }
-        int want = IMG_INIT_PNG | IMG_INIT_JPG;
-        if ((IMG_Init(want) & IMG_INIT_PNG) == 0) {
-            pf::log("IMG_Init: %s", IMG_GetError());
             return false;
         }
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {

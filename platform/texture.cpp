@@ -1,7 +1,6 @@
 #include "platform/texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -19,8 +18,7 @@ std::uint64_t nextSerial = 1;
 std::size_t fileBytes = 0;  // pixels and GPU copies of textures that can make them again
 std::size_t peakFileBytes = 0;
 
-// A picture file as RGBA pixels; null with SDL_image's reason in IMG_GetError.
-// Decoded through the picture check, always as RGBA.
+// A picture file as RGBA pixels, decoded through the picture check; null with why in *why.
 SDL_Surface* decodeFile(const std::string& path, std::string* why) {
     SDL_Surface* decoded = decodePictureFile(path, why);
     if (!decoded || decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;

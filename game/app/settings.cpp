@@ -11,7 +11,11 @@
 #include <map>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace {
+
+using pf::trim;
 
 bool allOf(std::string_view s, bool (*pred)(char)) {
     return std::all_of(s.begin(), s.end(), pred);
@@ -28,13 +32,6 @@ bool isHostChar(char c) {
 // What a setting's name looks like; anything else on the left of '=' may be a pasted key.
 bool isNameChar(char c) {
     return (c >= 'a' && c <= 'z') || c == '.' || c == '_';
-}
-
-std::string_view trim(std::string_view s) {
-    const char* ws = " \t\r\f\v";
-    std::size_t b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
 // Each check returns why a value is bad, or an empty string when it is good.

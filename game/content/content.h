@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace steps {
 struct Step;
 }
@@ -86,7 +88,7 @@ struct Line {
 // The meaningful lines of a file, in order. The views point into `text`.
 std::vector<Line> lines(std::string_view text);
 
-std::string_view trim(std::string_view s);
+using pf::trim;  // the one every reader of lines shares
 // The blank-separated words of a line.
 std::vector<std::string_view> words(std::string_view s);
 // Splits at `sep` outside parentheses; every part trimmed. An empty string gives one empty part.

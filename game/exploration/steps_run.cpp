@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "game/ads/ad_modules.h"
-#include "game/app/scene_flow.h"
 #include "game/exploration/condition.h"
 #include "game/exploration/events_table.h"
 #include "game/exploration/frame.h"

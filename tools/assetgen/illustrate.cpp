@@ -11,6 +11,7 @@
 
 #include "game/exploration/events_table.h"
 #include "game/exploration/views_data.h"
+#include "platform/text.h"
 #include "tools/assetgen/illustrate_paint.h"
 
 namespace assetgen::illustrated {
@@ -135,9 +136,7 @@ std::vector<std::string> wordsAfter(std::string_view caption, std::string_view h
     rest = rest.substr(0, rest.find(", "));
     while (!rest.empty()) {
         const size_t cut = rest.find(sep);
-        std::string_view w = rest.substr(0, cut);
-        while (!w.empty() && w.front() == ' ') w.remove_prefix(1);
-        while (!w.empty() && w.back() == ' ') w.remove_suffix(1);
+        const std::string_view w = pf::trim(rest.substr(0, cut));
         if (!w.empty()) out.emplace_back(w);
         if (cut == std::string_view::npos) break;
         rest.remove_prefix(cut + 1);

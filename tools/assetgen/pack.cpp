@@ -7,12 +7,15 @@
 
 #include "game/exploration/views_data.h"
 #include "game/state/item_catalogue.h"
+#include "platform/text.h"
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/make.h"
 
 namespace assetgen {
 
 namespace {
+
+using pf::trim;
 
 constexpr int kViewW = 854;
 constexpr int kViewH = 480;
@@ -31,14 +34,6 @@ const char* kindName(Kind k) {
             return "font";
     }
     return "?";
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
 }
 
 // Splits off the first word of `s`.
