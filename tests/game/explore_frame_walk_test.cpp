@@ -78,7 +78,8 @@ TEST_P(WalkTest, GoesWhereThePlayerExpects) {
         EXPECT_EQ(layoutShown(), tagsOf(s.view));
         const bool main = isMainView(s.view);
         EXPECT_EQ(game()->onMainView(), main);
-        EXPECT_EQ(controlsShown(), main ? (std::vector<int>{3, 4, 5, 6}) : (std::vector<int>{3, 4, 7}));
+        EXPECT_EQ(controlsShown(),
+                  main ? (std::vector<int>{3, 4, 5, 6}) : (std::vector<int>{3, 4, 7}));
     }
 }
 
@@ -135,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              {{"event437a", true}, {"item4_3", true}, {"event422b", false}},
              "bg4-5a.png",
-             {left("bg4-8.png"), spot(205, "bg4-7-2c.png"), back("bg4-7.png"),
-              right("bg4-8.png")}},
+             {left("bg4-8.png"), spot(205, "bg4-7-2c.png"), back("bg4-7.png"), right("bg4-8.png")}},
         // Into room 7's spot 2a from room 8 and from room 7: back returns to where it came from.
         Walk{"Room7Spot2aFromBothRooms",
              2,
@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Every close-up, in a new game's state and with the story flags the way back reads turned, has
 // a back arrow that leads out: each tap moves, and a few taps reach a room's main view.
 TEST_F(FrameTest, EveryCloseUpBacksOutToAMainView) {
-    const Flags turned = {{"event428b", false}, {"event448a", false}, {"event437a", false},
-                          {"item4_3", true},    {"item4_1", true},    {"item4_17", true},
+    const Flags turned = {{"event428b", false}, {"event448a", false},    {"event437a", false},
+                          {"item4_3", true},    {"item4_1", true},       {"item4_17", true},
                           {"event402b", false}, {"event411opened", true}};
     for (bool turn : {false, true}) {
         freshGame();

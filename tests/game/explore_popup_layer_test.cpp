@@ -75,6 +75,10 @@ TEST_F(PopupTest, EachPopupShowsThePictureTheLineAndChimes) {
     } cases[] = {{"item4_1", "石板の欠片を手に入れた。"},
                  {"item4_7b", "五線譜に記号が浮かび上がった。"},
                  {"item4_12b", "金槌と五寸釘を組み合わせた。"},
+                 {"item4_2", "白き匙（さじ）を手に入れた。"},
+                 // Old forms spelled out in bytes: 黑 E9 BB 91 (not 黒), 靑 E9 9D 91 (not 青).
+                 {"item4_17", "\xE9\xBB\x91い蠟燭（ろうそく）を手に入れた。"},
+                 {"item4_18b", "割れた\xE9\x9D\x91い林檎（りんご）の置物を手に入れた。"},
                  {"item4_3c", nullptr}};
     start();
     for (const auto& c : cases) {

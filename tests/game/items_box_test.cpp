@@ -81,6 +81,34 @@ TEST_F(ItemBoxMenuTest, TheStripShowsFiveItemsAPageAndThePageButtonCyclesThePage
     }
 }
 
+TEST_F(ItemBoxMenuTest, EnlargedItemsReadInTheirOwnCharacters) {
+    // Old forms spelled out in bytes: 黑 E9 BB 91 (not 黒), 靑 E9 9D 91 (not 青), the large
+    // つ E3 81 A4 in 嵌まつた (not っ). An item without a description shows none.
+    const struct {
+        const char* key;
+        const char* description;
+    } cases[] = {
+        {"item4_2", "白い硝子（ガラス）玉の嵌ま\xE3\x81\xA4た匙（さじ）。"},
+        {"item4_17", "\xE9\xBB\x91の蠟燭（ろうそく）。"},
+        {"item4_18", "\xE9\x9D\x91い林檎（りんご）の置物。"},
+        {"item4_22", "祭壇から手に入れた紙片。\n書かれている文字は一体……。"},
+        {"item4_18b", ""},
+    };
+    std::vector<std::string> keys;
+    for (const auto& c : cases) keys.push_back(c.key);
+    start(keys);
+    ASSERT_NE(open(), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const int button = ItemCatalogue::byKey(c.key)->buttonTag;
+        tapButton(button);  // selected
+        tapButton(button);  // enlarged
+        EXPECT_EQ(enlargedPicture(), std::string(c.key) + ".png");
+        EXPECT_EQ(descriptionText(), c.description);
+        tapButton(button);  // put away
+    }
+}
+
 TEST_F(ItemBoxMenuTest, OneTapSelectsTheSecondEnlargesWithTheDescriptionTheThirdPutsAway) {
     start({"item4_1", "item4_7", "item4_5"});
     MenuGame2Layer* layer = open();

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/exploration/touch_rules.h"
 #include "platform/ref.h"
 #include "platform/sprite.h"
 
@@ -21,162 +22,10 @@ std::string png(std::string_view stem) {
     return std::string(stem) + ".png";
 }
 
-std::set<int> tagsOf(std::string_view view) {
-    std::set<int> tags;
-    for (const LayoutElement& e : layoutOf(view)) tags.insert(e.tag);
-    return tags;
-}
-
 std::set<int> range(int first, int last) {
     std::set<int> s;
     for (int t = first; t <= last; ++t) s.insert(t);
     return s;
-}
-
-// Every tag each view's touch rules test, entry by entry ("same as" entries spelled out).
-const std::vector<std::pair<const char*, std::set<int>>>& testedTags() {
-    static const std::set<int> keys = range(29, 40);
-    static const std::set<int> wall = {46, 50, 54, 57, 60, 62};
-    static const auto with = [](std::set<int> s, std::initializer_list<int> more) {
-        s.insert(more);
-        return s;
-    };
-    static const std::vector<std::pair<const char*, std::set<int>>> table = {
-        {"bg4-1", {26, 27, 44, 77}},
-        {"bg4-1z", {26, 27, 44, 77}},
-        {"bg4-1g", {283}},
-        {"bg4-1-2a", {28, 43, 123}},
-        {"bg4-1-2a-1a", {41}},
-        {"bg4-1-2a-1a-1a", with(keys, {258})},
-        {"bg4-1-2a-1a-1b", with(keys, {42})},
-        {"bg4-1-2a-1a-2a", keys},
-        {"bg4-1-2a-2a", {254}},
-        {"bg4-1-2a-2e", {199}},
-        {"bg4-1-3a", wall},
-        {"bg4-1-3a2", wall},
-        {"bg4-1-3b", wall},
-        {"bg4-1-3b2", wall},
-        {"bg4-1-3a-1a", {235}},
-        {"bg4-1-3a-2a", {259}},
-        {"bg4-1-3a-3a", {236, 58, 47}},
-        {"bg4-1-3a-3b", {275, 58, 47}},
-        {"bg4-1-3a-3c", {275, 53, 58, 47}},
-        {"bg4-1-3a-3c-1", {249}},
-        {"bg4-1-3a-4a", {234, 61}},
-        {"bg4-1-3a-4b", {56, 61}},
-        {"bg4-1-3a-4b-1", {250}},
-        {"bg4-1-3a-5a", {237}},
-        {"bg4-1-3a-6a", {238}},
-        {"bg4-1-3a-6b", {278}},
-        {"bg4-1-3a-7a", {67}},
-        {"bg4-1-3a-7b", {67}},
-        {"bg4-1-3a-7c", {67}},
-        {"bg4-1-3a-7d", {67}},
-        {"bg4-1-3a-7e", {72, 63, 64, 68, 69, 70, 71, 239}},
-        {"bg4-1-3a-7i", {74, 63, 64, 25}},
-        {"bg4-1-3a-7p", {63, 64, 281}},
-        {"bg4-1-3a-7q", {63, 64}},
-        {"bg4-1-4a", {78, 90, 91}},
-        {"bg4-1-4a2", {78, 90, 91}},
-        {"bg4-1-4a-1a", {229}},
-        {"bg4-1-4a-1b", {80, 83}},
-        {"bg4-1-4a-1b-1a", {81}},
-        {"bg4-1-4a-1b-1b", {81}},
-        {"bg4-1-4a-1b-1c", {81}},
-        {"bg4-1-4a-1b-2a", {87, 84}},
-        {"bg4-1-4a-1b-2b", {87, 84}},
-        {"bg4-1-4a-1b-2c", {87, 85}},
-        {"bg4-1-4a-1b-2b-1", {248}},
-        {"bg4-1-4a-1b-2c-1", {251}},
-        {"bg4-1-4a-3a", {257, 93}},
-        {"bg4-1-4a-3a2", {93}},
-        {"bg4-1-4a-3a-a", {230}},
-        {"bg4-1-4a-3a-b", {95}},
-        {"bg4-1-4a-3a-c", {264}},
-        {"bg4-2", {97, 99, 108, 111, 122}},
-        {"bg4-2-2a", {100, 101}},
-        {"bg4-2-2a-2a", {102, 231}},
-        {"bg4-2-2a-2b", {266}},
-        {"bg4-2-2a-2a-1", {103, 104, 105}},
-        {"bg4-2-3a", {109, 110}},
-        {"bg4-2-4a", {112, 113, 114}},
-        {"bg4-2-4a-3a", {115, 232}},
-        {"bg4-2-4a-3a-1", {116, 117, 118, 119}},
-        {"bg4-2-4a-3b", {277}},
-        {"bg4-2-5a", {255}},
-        {"bg4-3", {125, 131, 134}},
-        {"bg4-3-1a", {126, 130}},
-        {"bg4-3-1a-1a", {276}},
-        {"bg4-3-1a-1b", {276}},
-        {"bg4-3-1a-1c", {279}},
-        {"bg4-3-2a", {132}},
-        {"bg4-3-2b", {282}},
-        {"bg4-3-2a-1a", {133, 256}},
-        {"bg4-3-3a", {135, 136}},
-        {"bg4-3-3a-2a", {139, 137}},
-        {"bg4-3-3a-2a-1a", {227, 142, 141}},
-        {"bg4-3-3a-2b", {139, 137}},
-        {"bg4-3-3a-2c", {139}},
-        {"bg4-4", {145, 143, 147, 154, 157}},
-        {"bg4-4-1a", {144, 253}},
-        {"bg4-4-1a-1a", {228}},
-        {"bg4-4-1a-1b", {146}},
-        {"bg4-4-2a", {148, 149, 152}},
-        {"bg4-4-2a-2a", {150}},
-        {"bg4-4-2a-2b", {265}},
-        {"bg4-4-2a-3a", {263}},
-        {"bg4-4-3a", {155, 156}},
-        {"bg4-4-4a", {158, 159}},
-        {"bg4-5a", {160, 170, 212}},
-        {"bg4-5z", {260, 160, 170, 212}},
-        {"bg4-5a-1a", {242}},
-        {"bg4-5a-1b", {162, 163, 164, 165, 166}},
-        {"bg4-5a-1c", {273}},
-        {"bg4-5a-1d", {169}},
-        {"bg4-5a-1d-1", {247}},
-        {"bg4-5a-2a", {171, 172}},
-        {"bg4-5a-2b", {124, 171}},
-        {"bg4-5a-2a-1a", {245}},
-        {"bg4-5a-2a-1b", {177}},
-        {"bg4-5a-2a-1c", {177}},
-        {"bg4-5a-2a-2a", {269}},
-        {"bg4-5f", {178, 170, 212}},
-        {"bg4-5f-1a", {179, 180}},
-        {"bg4-5f-1a-1a", {261}},
-        {"bg4-5f-1a-2a", {181, 182, 183, 184, 185, 186, 187}},
-        {"bg4-5f-1a-2a1", {187}},
-        {"bg4-5f-1a-2b", {280}},
-        {"bg4-6", {190, 191}},
-        {"bg4-6-1a", {267}},
-        {"bg4-6-2a", {192, 193, 194, 195, 196, 244}},
-        {"bg4-6-2d", {198}},
-        {"bg4-6-2f-1", {274}},
-        {"bg4-6-2f-2", {262}},
-        {"bg4-7", {200, 204, 210}},
-        {"bg4-7-1a", {201}},
-        {"bg4-7-1a-1", {202}},
-        {"bg4-7-1b", {271}},
-        {"bg4-7-2a", {243}},
-        {"bg4-7-2b", {207}},
-        {"bg4-7-2c", {208}},
-        {"bg4-7-2d", {209, 272}},
-        {"bg4-7-2e", {209}},
-        {"bg4-7-2e-1", {246}},
-        {"bg4-7-3a", {268}},
-        {"bg4-8", {211, 205}},
-        {"bg4-8-1a", {213, 216}},
-        {"bg4-8-1a-1a", {270}},
-        {"bg4-8-1a-1b", {214}},
-        {"bg4-8-1a-1c", {214}},
-        {"bg4-8-1a-1d", {214}},
-        {"bg4-8-1a-2a", {217, 218}},
-        {"bg4-8-1a-2b-1", {240}},
-        {"bg4-8-1a-2b-2", {252}},
-        {"bg4-8-1a-2b", {217, 218}},
-        {"bg4-8-1a-2c", {217, 219}},
-        {"bg4-8-2a", {241}},
-    };
-    return table;
 }
 
 // The starred views of the room lists.
@@ -278,20 +127,25 @@ TEST(ViewsData, NamesAndOperationsFollowTheNamingRule) {
     EXPECT_FALSE(findLayoutOperation("makeRiddleBg4_9"));
 }
 
-TEST(ViewsData, LayoutsHoldExactlyTheTagsTheTouchRulesTest) {
-    EXPECT_EQ(testedTags().size(), 133u);
-    std::set<std::string> withRules;
-    for (const auto& [stem, tested] : testedTags()) {
-        const std::string name = png(stem);
-        withRules.insert(name);
-        std::set<int> expected = tested;
-        // The clock hand is drawn, never tested.
-        if (name == "bg4-3-3a-2a-1a.png") expected.insert(140);
-        EXPECT_EQ(tagsOf(name), expected) << name;
+// A spot the player can tap answers it: every hotspot of a layout is one its view's touch rules
+// test (the clock hand is a picture, drawn and never tested), and a view has touch rules exactly
+// when its layout is not empty.
+TEST(ViewsData, EveryHotspotIsOneItsViewsRulesTest) {
+    ASSERT_TRUE(touch::tableErrors().empty());
+    std::map<std::string, std::set<int>> tested;
+    for (const touch::Entry& entry : touch::table()) {
+        for (const touch::Test& t : entry.tests) tested[entry.view].insert(t.tag);
     }
+    std::vector<std::string> dead;
     for (const ViewRow& v : allViews()) {
-        EXPECT_EQ(withRules.count(v.name) == 1, !v.layout.empty()) << v.name;
+        EXPECT_EQ(tested.count(v.name) == 1, !v.layout.empty()) << v.name;
+        for (const LayoutElement& e : v.layout) {
+            if (e.kind == ElementKind::Hotspot && !tested[v.name].count(e.tag)) {
+                dead.push_back(std::string(v.name) + " " + std::to_string(e.tag));
+            }
+        }
     }
+    EXPECT_EQ(dead, std::vector<std::string>{});
 }
 
 TEST(ViewsData, TheElevenFamiliesAreIdentical) {
