@@ -9,7 +9,6 @@
 #include "game/content/names.h"
 #include "game/exploration/escape1_game_scene.h"
 #include "game/exploration/events_table.h"
-#include "game/exploration/puzzles.h"
 #include "game/items/item_box_rules.h"
 #include "game/items/item_status_layer.h"
 #include "game/narrative/passages.h"
@@ -30,11 +29,6 @@ std::string eventOfNote(std::string_view note) {
 
 bool hasEvent(std::string_view name) {
     return events::findEvent(events::kEventPrefix + std::string(name)) != nullptr;
-}
-
-bool hasCounterLock(std::string_view event) {
-    int number = 0;
-    return integer(event, &number) && events::findCounterPuzzle(number) != nullptr;
 }
 
 bool hasPassage(std::string_view number) {
@@ -72,43 +66,6 @@ std::vector<CodeName> codeNames() {
         if (row.event) add(Kind::Event, row.event, "the scene runs it on \"" + row.name + "\"");
     }
 
-    // The opening animation's runs (events_table.cpp).
-    for (const events::OpeningFrame& frame : events::openingFrames()) {
-        add(Kind::Picture, frame.picture, "the opening animation shows it");
-        for (const steps::Step& step : frame.then) {
-            if (step.next) add(Kind::Event, step.next, "the opening animation ends in it");
-        }
-    }
-
-    // The puzzles (puzzles.cpp).
-    const puzzles::OrganPuzzle& organ = puzzles::organPuzzle();
-    add(Kind::Event, organ.check, "every organ key runs it");
-    add(Kind::Event, organ.solved, "the organ's melody runs it");
-    for (const puzzles::OrganView& v : organ.views) add(Kind::View, v.view, "the organ shows it");
-    const puzzles::SequencePuzzle& sequence = puzzles::sequencePuzzle();
-    add(Kind::Event, sequence.check, "every button of the five-button lock runs it");
-    add(Kind::Event, sequence.solved, "the five-button lock's answer runs it");
-    add(Kind::View, sequence.view, "the five-button lock is on it");
-    for (const char* tool : sequence.tools) add(Kind::Item, tool, "the five-button lock takes it");
-    const puzzles::ClockPuzzle& clock = puzzles::clockPuzzle();
-    add(Kind::Event, clock.solved, "the clock's combination runs it");
-    add(Kind::View, clock.view, "the clock is on it");
-    const puzzles::ChalicePuzzle& chalice = puzzles::chalicePuzzle();
-    add(Kind::Event, chalice.event, "the knife on the chalice runs it");
-    add(Kind::Item, chalice.knife, "the chalice takes it");
-    add(Kind::Item, chalice.bloody, "the chalice turns into it");
-    for (const puzzles::Socket& s : puzzles::sockets()) {
-        add(Kind::Event, s.event, std::string("filling the socket for ") + s.item + " runs it");
-        add(Kind::Item, s.item, "a socket of the spot 7 fixture takes it");
-    }
-    add(Kind::Passage, std::to_string(puzzles::kMedalRefusedMessage),
-        "the medal's socket shows it for anything else");
-    for (const puzzles::CounterLock& lock : puzzles::counterLocks()) {
-        add(Kind::Event, lock.event, std::string("every button of ") + lock.name + " runs it");
-        add(Kind::CounterLock, lock.event, std::string("the answer of ") + lock.name);
-        add(Kind::View, lock.view, std::string(lock.name) + " is on it");
-    }
-
     // The item box's combinations and the popup's follow-up (items/).
     for (const itembox::CombinationRow& row : itembox::combinationTable()) {
         for (int tag : row.enlarged) {
@@ -140,7 +97,6 @@ std::vector<CodeName> codeNames() {
 const char* fileOf(Kind kind) {
     switch (kind) {
         case Kind::Event:
-        case Kind::CounterLock:
             return events::kEventsFile;
         case Kind::View:
             return "views.txt";
@@ -171,10 +127,6 @@ std::vector<Fault> checkCodeNames() {
         switch (c.kind) {
             case Kind::Event:
                 if (!hasEvent(c.name)) missing = "no event " + c.name;
-                break;
-            case Kind::CounterLock:
-                if (!hasCounterLock(c.name))
-                    missing = "no counter lock \"counters " + c.name + " = …\"";
                 break;
             case Kind::View:
                 if (!findView(c.name)) missing = "no view " + without(c.name, ".png");

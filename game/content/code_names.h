@@ -13,7 +13,6 @@ struct Fault;
 
 enum class CodeNameKind {
     Event,         // a row of events.txt
-    CounterLock,   // a "counters E = …" row of events.txt
     View,          // a view of views.txt (with its layout)
     Picture,       // a picture of the pack
     Passage,       // a passage of passages.txt

@@ -29,9 +29,10 @@ struct TableRow {
 
 const TableRow kTables[] = {
     {ItemCatalogue::kFile, &ItemCatalogue::faults, nullptr},
-    {kViewsFile, &viewFaults, &puzzles::crossCheck},
+    {kViewsFile, &viewFaults, nullptr},
     {kNavigationFile, &navigationFaults, &crossCheckNavigation},
-    {events::kEventsFile, &events::eventFaults, nullptr},
+    {puzzles::kPuzzlesFile, &puzzles::puzzleFaults, &puzzles::crossCheck},
+    {events::kEventsFile, &events::eventFaults, &events::crossCheck},
     {touch::kRulesFile, &touch::tableFaults, &touch::crossCheck},
     {narrative::kPassagesFile, &narrative::passageFaults, &narrative::crossCheckPassages},
     {narrative::kStoriesFile, &narrative::storyFaults, nullptr},
@@ -40,30 +41,31 @@ const TableRow kTables[] = {
 
 }  // namespace
 
-namespace {
-
-void walk(const steps::Steps& list, const char* file, int line,
-          const std::function<void(const steps::Step&, const char*, int)>& fn) {
-    for (const steps::Step& s : list) {
-        fn(s, file, line);
-        for (const steps::Branch& b : s.nested) walk(b.steps, file, line, fn);
-    }
-}
-
-}  // namespace
-
 void forEachStep(
     const std::function<void(const steps::Step& step, const char* file, int line)>& fn) {
+    auto walk = [&](const auto& steps, const char* file, int line) {
+        steps::forEachStepOf(steps, [&](const steps::Step& s) { fn(s, file, line); });
+    };
     for (const touch::Entry& e : touch::table()) {
-        for (const touch::Test& t : e.tests) {
-            for (const steps::Branch& b : t.decision) walk(b.steps, touch::kRulesFile, t.line, fn);
-        }
+        for (const touch::Test& t : e.tests) walk(t.decision, touch::kRulesFile, t.line);
     }
     for (const events::EventRow& row : events::eventTable()) {
-        walk(row.steps, events::kEventsFile, row.line, fn);
+        walk(row.steps, events::kEventsFile, row.line);
     }
-    for (const events::CounterPuzzle& p : events::counterPuzzles()) {
-        walk(p.solved, events::kEventsFile, 0, fn);
+    const char* file = puzzles::kPuzzlesFile;
+    const puzzles::Table& p = puzzles::table();
+    for (const puzzles::KeySequence& s : p.sequences) {
+        for (const steps::Steps* list : {&s.judging, &s.right, &s.wrong}) walk(*list, file, s.line);
+    }
+    for (const puzzles::CounterLock& c : p.counters) walk(c.right, file, c.line);
+    for (const puzzles::SocketSet& s : p.sockets) {
+        for (const steps::Steps* list : {&s.filling, &s.filled}) walk(*list, file, s.line);
+    }
+    for (const puzzles::Dial& d : p.dials) {
+        for (const puzzles::DialStage& stage : d.stages) walk(stage.right, file, d.line);
+        for (const steps::Steps* list : {&d.confirmed, &d.right, &d.wrong}) {
+            walk(*list, file, d.line);
+        }
     }
 }
 

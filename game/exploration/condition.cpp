@@ -21,6 +21,8 @@ bool value(const Term& t, const State& s) {
             return s.number(t.key, flags::numberDefaultOf(t.key)) == t.value;
         case Term::Kind::ReturnViewIs:
             return s.returnView == t.key;
+        case Term::Kind::AnimationStepIs:
+            return s.animationStep == t.value;
     }
     return false;
 }
@@ -42,12 +44,13 @@ bool holds(const Condition& c, const State& state) {
     return false;
 }
 
-State storeState(std::string_view returnView) {
+State storeState(std::string_view returnView, int animationStep) {
     State s;
     s.flag = [](std::string_view key, bool def) { return pf::Store::get().getBool(key, def); };
     s.number = [](std::string_view key, int def) { return pf::Store::get().getInt(key, def); };
     s.selected = pf::Store::get().getString(keys::kSelectItem, keys::kNoSelection);
     s.returnView = std::string(returnView);
+    s.animationStep = animationStep;
     return s;
 }
 
@@ -64,6 +67,14 @@ Condition parse(std::string_view text, content::Faults& faults, int line) {
                 t.kind = Term::Kind::ReturnViewIs;
                 t.key = std::string(content::trim(word)) + ".png";
                 if (!findView(t.key)) faults.add(line, "unknown view " + std::string(word));
+                terms.push_back(std::move(t));
+                continue;
+            }
+            if (content::eat(word, "animation step = ")) {
+                t.kind = Term::Kind::AnimationStepIs;
+                if (!content::integer(content::trim(word), &t.value)) {
+                    faults.add(line, "bad number in " + std::string(word));
+                }
                 terms.push_back(std::move(t));
                 continue;
             }
@@ -118,6 +129,7 @@ void check(const Condition& c, content::Faults& faults, int line) {
                     if (!content::isItem(t.key)) faults.add(line, "unknown item " + t.key);
                     break;
                 case Term::Kind::ReturnViewIs:
+                case Term::Kind::AnimationStepIs:
                     break;
             }
         }

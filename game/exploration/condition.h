@@ -5,6 +5,7 @@
 //   KEY = N      an integer store key equals N
 //   with K       the selected item is K
 //   return view = V   the back arrow's return view is V
+//   animation step = N   the scene's frame animation counter is N
 // joined by "and" (binding tighter) and "or".
 #pragma once
 
@@ -22,11 +23,11 @@ class Faults;
 namespace rules {
 
 struct Term {
-    enum class Kind { Flag, Selected, IntEquals, ReturnViewIs };
+    enum class Kind { Flag, Selected, IntEquals, ReturnViewIs, AnimationStepIs };
     Kind kind = Kind::Flag;
     std::string key;  // store key, item key for Selected, view file for ReturnViewIs
     bool negate = false;
-    int value = 0;  // IntEquals
+    int value = 0;  // IntEquals, AnimationStepIs
 };
 
 // Any one of the groups holding, each group all of its terms. No groups: always holds.
@@ -41,12 +42,14 @@ struct State {
     IntReader number;        // (key, default)
     std::string selected;    // the selected item key, "NULL" when none
     std::string returnView;  // the back arrow's return view
+    int animationStep = 0;   // the scene's frame animation counter
 };
 
 bool holds(const Condition& c, const State& state);
 
-// The state of the store now (selection and flags), with the given return view.
-State storeState(std::string_view returnView = {});
+// The state of the store now (selection and flags), with the scene's return view and
+// animation step.
+State storeState(std::string_view returnView = {}, int animationStep = 0);
 
 // Reads a condition in the notation above; faults are reported on `line`. Views in
 // "return view = V" are written without ".png".

@@ -1,5 +1,5 @@
 // The story events, read from content/events.txt (the notation is described there and in
-// docs/content.md), and the answers of the puzzles built into the views.
+// docs/content.md).
 #include "game/exploration/events_table.h"
 
 #include <deque>
@@ -11,7 +11,6 @@
 #include "game/content/content.h"
 #include "game/content/names.h"
 #include "game/exploration/condition.h"
-#include "game/exploration/puzzles.h"
 #include "game/exploration/views_data.h"
 #include "game/state/item_catalogue.h"
 
@@ -24,9 +23,9 @@ namespace {
 struct Events {
     std::vector<EventRow> rows;
     std::map<std::string, std::size_t, std::less<>> byName;
-    std::vector<CounterPuzzle> counters;
     std::deque<Animation> animations;
-    std::deque<std::vector<int>> required;
+    std::map<std::string, const Animation*, std::less<>> animationByName;
+    std::map<std::string, int> animationLine;
 };
 
 class Reader {
@@ -60,8 +59,6 @@ class Reader {
             const std::string_view body = content::trim(line.text.substr(colon + 1));
             if (content::eat(head, "frames ")) {
                 open = animation(head, body);
-            } else if (content::eat(head, "counters ")) {
-                counters(head, body);
             } else {
                 event(head, body);
             }
@@ -74,12 +71,11 @@ class Reader {
         for (const auto& [line, name] : eventsUsed_) {
             if (!ev_.byName.count(kEventPrefix + name)) faults_.add(line, "unknown event " + name);
         }
-        for (const auto& [name, at] : animationLine_) {
-            if (!usedAnimations_.count(name)) faults_.add(at, "frames " + name + " are never run");
-        }
         for (EventRow& row : ev_.rows) link(row.steps);
-        for (CounterPuzzle& p : ev_.counters) link(p.solved);
         for (Animation& a : ev_.animations) link(a.last);
+        for (const auto& [name, animation] : animationByName_) {
+            ev_.animationByName.emplace(name, animation);
+        }
     }
 
   private:
@@ -103,12 +99,7 @@ class Reader {
 
     bool steps(std::string_view text, Steps* out) {
         steps::ReadContext ctx{&faults_, line_, &eventsUsed_, &framesUsed_};
-        const std::size_t before = framesUsed_.size();
-        const bool ok = steps::readSteps(text, out, nullptr, ctx);
-        for (std::size_t i = before; i < framesUsed_.size(); ++i) {
-            usedAnimations_.insert(framesUsed_[i].second);
-        }
-        return ok;
+        return steps::readSteps(text, out, nullptr, ctx);
     }
 
     void event(std::string_view name, std::string_view body) {
@@ -125,44 +116,6 @@ class Reader {
         steps(body, &row.steps);
         ev_.byName.emplace(full, ev_.rows.size());
         ev_.rows.push_back(std::move(row));
-    }
-
-    void counters(std::string_view head, std::string_view body) {
-        const std::size_t eq = head.find('=');
-        CounterPuzzle p{0, -1, {}, {}};
-        if (eq == std::string_view::npos || !content::integer(head.substr(0, eq), &p.event)) {
-            fault("expected counters EVENT = V1, V2, …: STEPS");
-            return;
-        }
-        // The lock is the one whose buttons start this event.
-        std::size_t count = 0;
-        const auto locks = puzzles::counterLocks();
-        for (std::size_t i = 0; i < locks.size(); ++i) {
-            if (std::to_string(p.event) != locks[i].event) continue;
-            p.lock = int(i);
-            count = std::size_t(locks[i].buttons);
-        }
-        if (p.lock < 0) {
-            fault("no counter lock checks event " + std::to_string(p.event));
-            return;
-        }
-        std::vector<int>& values = ev_.required.emplace_back();
-        for (std::string_view v : content::split(head.substr(eq + 1), ',')) {
-            int n = 0;
-            if (!content::integer(v, &n)) {
-                fault("bad value " + std::string(v));
-                return;
-            }
-            values.push_back(n);
-        }
-        if (values.size() != count) {
-            fault("the lock of " + std::to_string(p.event) + " has " + std::to_string(count) +
-                  " counters");
-            return;
-        }
-        p.required = values;
-        steps(body, &p.solved);
-        ev_.counters.push_back(std::move(p));
     }
 
     Animation* animation(std::string_view name, std::string_view body) {
@@ -189,7 +142,7 @@ class Reader {
         }
         Animation& made = ev_.animations.emplace_back(std::move(a));
         animationByName_.emplace(std::string(name), &made);
-        animationLine_[std::string(name)] = line_;
+        ev_.animationLine[std::string(name)] = line_;
         return &made;
     }
 
@@ -230,8 +183,6 @@ class Reader {
     content::Faults& faults_;
     int line_ = 0;
     std::map<std::string, Animation*> animationByName_;
-    std::map<std::string, int> animationLine_;
-    std::set<std::string> usedAnimations_;
     std::vector<std::pair<int, std::string>> framesUsed_;
     std::vector<std::pair<int, std::string>> eventsUsed_;
 };
@@ -244,33 +195,6 @@ content::Loaded<Events>& table() {
     static content::Loaded<Events> loaded(kEventsFile, &readEvents);
     return loaded;
 }
-
-// --- the steps the puzzles' own rows use ----------------------------------------------------
-
-Step after(float seconds, const char* next) {
-    Step s;
-    s.op = Op::After;
-    s.next = next;
-    s.seconds = seconds;
-    return s;
-}
-Step animationStep(int value) {
-    Step s;
-    s.op = Op::AnimationStep;
-    s.number = value;
-    return s;
-}
-
-// --- the puzzles' answers -----------------------------------------------------------------
-
-// bg4-10-1 is faded in by 401 itself; the two runs bring the next pictures, the second with
-// the zoom back out, and hand over to 1aChangeBackGround.
-const OpeningFrame kOpeningFrames[] = {
-    {1, "bg4-10-2.png", 2, 0, 0, {}},
-    {2, "bg4-10-3.png", 3, 1.5f, 3, {animationStep(0), after(3, "1aChangeBackGround")}},
-};
-
-constexpr WinePour kWinePour{"item4_3d", {"item4_3c", "item4_3b", "item4_3"}, "item4_3c"};
 
 }  // namespace
 
@@ -288,20 +212,21 @@ const std::vector<content::Fault>& eventFaults() {
     return table().faults();
 }
 
-std::span<const CounterPuzzle> counterPuzzles() {
-    return table().data().counters;
-}
-const CounterPuzzle* findCounterPuzzle(int event) {
-    for (const CounterPuzzle& puzzle : counterPuzzles()) {
-        if (puzzle.event == event) return &puzzle;
+void crossCheck(content::Faults& faults) {
+    // Frames run from the events and from the puzzles' rows.
+    std::set<std::string, std::less<>> run;
+    content::forEachStep([&](const steps::Step& s, const char*, int) {
+        if (s.op == Op::Frames && s.text) run.insert(s.text);
+    });
+    for (const auto& [name, line] : table().data().animationLine) {
+        if (!run.count(name)) faults.add(line, "frames " + name + " are never run");
     }
-    return nullptr;
 }
-std::span<const OpeningFrame> openingFrames() {
-    return kOpeningFrames;
-}
-const WinePour& winePour() {
-    return kWinePour;
+
+const Animation* findFrames(std::string_view name) {
+    const Events& all = table().data();
+    const auto it = all.animationByName.find(name);
+    return it == all.animationByName.end() ? nullptr : it->second;
 }
 
 }  // namespace events

@@ -1,18 +1,23 @@
-// The puzzles built into the exploration views, each with its state, the press on its hotspots
-// and its check side by side: the organ, the clock, the five-button lock, the four counter
-// locks, the sockets of the spot 7 fixture, the apples' stands (checked by their event) and the
-// chalice. The scene owns one Puzzles; steps reach it through the "puzzle" operations.
+// The puzzles built into the exploration views, as mechanics over the rows of
+// content/puzzles.txt: what a key sequence (the organ, the five-button lock), a counter lock, a
+// set of sockets and a dial (the clock) are. Their answers and what an answer starts are the
+// rows; a press on their hotspots is a touch rule ("key organ", "counter riddle1") and their
+// check an event ("judge organ"). The scene owns one State; steps reach it through the puzzle
+// operations.
 #pragma once
 
-#include <array>
+#include <map>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/exploration/steps.h"
 
 namespace content {
+struct Fault;
 class Faults;
-}
+}  // namespace content
 
 namespace exploration {
 class Frame;
@@ -20,130 +25,119 @@ class Frame;
 
 namespace puzzles {
 
-// Named tags of the puzzles' pictures.
-inline constexpr int kClockHandTag = 140;
-inline constexpr int kClockConfirmTag = 141;
-inline constexpr int kClockTurnTag = 142;
-inline constexpr int kSequencePressedTagBase = 161;  // the pressed sprite of button k is + k
+inline constexpr char kPuzzlesFile[] = "puzzles.txt";
 
-struct Organ {
-    int key = 0;    // the key last pressed, 0 after a check
-    int stage = 0;  // progress through the melody
+// A key sequence: keys pressed one at a time, each judged a moment later against the answer.
+struct KeySequence {
+    const char* name = nullptr;  // "organ"
+    std::vector<int> answer;     // the keys in order, from 1
+    float judgeDelay = 0;
+    // Keys that show a picture of the current view ("VIEWbutton" + k) and play their sound;
+    // without sounds, the pressed hotspot's own picture is lit until the judgement.
+    std::vector<const char*> keySounds;
+    steps::Steps judging;  // before every judgement
+    steps::Steps right;    // the whole answer pressed
+    steps::Steps wrong;    // any other key
+    int line = 0;
 };
 
-struct Clock {
+// A counter lock: each button counts 0 … top and back to 0, showing stem + k + "count" + c.
+struct CounterLock {
+    const char* name = nullptr;  // "riddle1"
+    const char* view = nullptr;
+    int firstTag = 0;
+    int buttons = 0;
+    int top = 0;
+    const char* stem = nullptr;
+    std::vector<int> required;  // every counter's value, in button order
+    steps::Steps right;
+    int line = 0;
+};
+
+// One socket of a set: the hotspot picture `tag` takes `item`; `flag` is true until it has.
+struct Socket {
+    int tag = 0;
+    const char* item = nullptr;
+    const char* flag = nullptr;
+    const char* event = nullptr;  // run once it is filled
+};
+struct SocketSet {
+    const char* name = nullptr;  // "spot 7"
+    const char* view = nullptr;
+    std::vector<Socket> sockets;
+    steps::Steps filling;  // before the item goes in
+    steps::Steps filled;   // after the flag is written, before the event
+    int line = 0;
+};
+
+// A dial: a hand of twelve hours turned one hour a press; each confirmation judges one stage.
+struct DialStage {
+    int hour = 0;
+    bool clockwiseAfter = true;
+    steps::Steps right;  // while every stage so far was right
+};
+struct Dial {
+    const char* name = nullptr;  // "clock"
+    const char* view = nullptr;
+    int handTag = 0;
+    std::vector<DialStage> stages;
+    steps::Steps confirmed;  // a stage before the last confirmed
+    steps::Steps right;      // the last stage right, and every one before it
+    steps::Steps wrong;
+    int line = 0;
+};
+
+struct Table {
+    std::vector<KeySequence> sequences;
+    std::vector<CounterLock> counters;
+    std::vector<SocketSet> sockets;
+    std::vector<Dial> dials;
+};
+
+// The rows of puzzles.txt; read on first use.
+const Table& table();
+const std::vector<content::Fault>& puzzleFaults();
+const KeySequence* findSequence(std::string_view name);
+const CounterLock* findCounterLock(std::string_view name);
+const SocketSet* findSocketSet(std::string_view name);
+const Dial* findDial(std::string_view name);
+// Whether `name` is a puzzle a step of that kind may name.
+bool isPuzzle(steps::Puzzle kind, std::string_view name);
+// The socket of a set by its tag; null when none.
+const Socket* socketOf(const SocketSet& set, int tag);
+
+// What a key sequence remembers between its presses.
+struct SequenceState {
+    int key = 0;    // the key last pressed, 0 after a judgement
+    int stage = 0;  // progress through the answer
+    int litTag = 0;
+};
+
+// What a dial remembers.
+struct DialState {
     float angle = 0;  // of the hand, degrees
     bool clockwise = true;
     bool sequenceCorrect = false;
     bool moved = false;
     int hour = 0;   // 0-11
-    int stage = 0;  // 0 idle, 1-3 the stage of the combination
+    int stage = 0;  // 0 idle, then the stage being turned to
 };
 
-struct Sequence {
-    int button = 0;  // the button last pressed, 0 after a check
-    int stage = 0;
-};
-
-// A counter lock: its view, its buttons' tags, the top value and the picture stem.
-struct CounterLock {
-    const char* name;  // "riddle1"
-    const char* view;
-    int firstTag;
-    int buttons;
-    int top;           // the last value before the counter wraps to 0
-    const char* stem;  // picture of button k at value c: stem + k + "count" + c + ".png"
-    const char* event;
-};
-// In the order the "counter NAME" step numbers them: riddle1, riddle5, riddle6, riddle3.
-std::span<const CounterLock> counterLocks();
-
-struct Socket {
-    const char* item;  // what has to be selected
-    const char* flag;  // true until the socket is filled
-    const char* event;
-};
-// Sockets 1 … 5 of the spot 7 fixture (tags 68 … 72).
-std::span<const Socket> sockets();
-
-// --- the answers ------------------------------------------------------------------------
-
-// Clock dial (402): the hour each confirmed stage needs and the direction of the next turns.
-struct ClockStage {
-    int hour;
-    bool clockwiseAfter;
-    const char* rightLog;  // written while every stage so far was right
-};
-struct ClockPuzzle {
-    const char* view;
-    std::span<const ClockStage> stages;
-    int handTag;
-    const char* confirmSound;
-    const char* solved;  // the event run on the right combination
-};
-
-// Organ (404): the melody, and which organ view is in use by the two flags.
-struct OrganView {
-    bool event404b;
-    bool event404a;  // read only when event404b is true
-    const char* view;
-};
-struct OrganPuzzle {
-    std::span<const int> melody;
-    std::span<const OrganView> views;
-    const char* openFlag;  // true until the organ has been opened once
-    const char* sound;
-    const char* solved;
-    float judgeDelay;
-    const char* check;  // the event every key runs, which judges it a moment later
-};
-
-// Five-button lock (424).
-struct SequencePuzzle {
-    std::span<const int> buttons;
-    int pressedTagBase;  // the pressed sprite of button k is this + k
-    const char* view;
-    const char* solved;
-    float judgeDelay;
-    const char* check;                   // the event every press runs
-    std::span<const char* const> tools;  // one of them must be selected (the hammer)
-};
-
-// The knife on the chalice (447): it takes the blood unless the chalice holds blood already.
-struct ChalicePuzzle {
-    const char* knife;
-    const char* bloody;  // the form that takes no more
-    const char* event;
-};
-
-// The medal's socket refuses anything else with this examination message, once.
-inline constexpr int kMedalRefusedMessage = 440;
-
-const ClockPuzzle& clockPuzzle();
-const OrganPuzzle& organPuzzle();
-const SequencePuzzle& sequencePuzzle();
-const ChalicePuzzle& chalicePuzzle();
-
-// Organ key k (1 … 12) plays its note.
-std::string_view organKeySound(int k);
-
-// The state of every puzzle of one scene.
+// The state of every puzzle of one scene, by puzzle name.
 struct State {
-    Organ organ;
-    Clock clock;
-    Sequence sequence;
-    std::array<int, 3> riddle1{};
-    std::array<int, 5> riddle3{};
-    std::array<int, 4> riddle5{};
-    std::array<int, 6> riddle6{};
-    // The counters of a lock by its index in counterLocks().
-    std::span<int> counters(int lock);
+    std::map<std::string, SequenceState, std::less<>> sequences;
+    std::map<std::string, DialState, std::less<>> dials;
+    std::map<std::string, std::vector<int>, std::less<>> counters;
+    SequenceState& sequence(std::string_view name);
+    DialState& dial(std::string_view name);
+    // A counter lock's counters, one per button.
+    std::vector<int>& counter(std::string_view name);
 };
 
 using Press = steps::Press;
 
-// Checks the puzzles against the views: every tag they drive is in its view's layout, and the
-// items and flags they name exist. Faults are of views.txt as a whole (line 0).
+// Checks the puzzles against the other tables: every tag they drive is in their view's layout
+// (the lit keys of a sequence too), and every event their steps start exists.
 void crossCheck(content::Faults& faults);
 
 // Runs one puzzle operation on the scene.

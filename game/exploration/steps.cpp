@@ -4,6 +4,7 @@
 #include "game/content/content.h"
 #include "game/content/names.h"
 #include "game/exploration/navigation_data.h"
+#include "game/exploration/puzzles.h"
 #include "game/exploration/views_data.h"
 #include "game/state/item_catalogue.h"
 
@@ -27,15 +28,29 @@ constexpr std::string_view kArgWords[] = {
     "TEXT",
     "NAME",
     "ITEM flag FLAG then EVENT",
-    "LOCK",
+    "NAME",
+    "from S over T",
     "KEY := true|false|N",
     "( DECISION )",
 };
 static_assert(std::size(kArgWords) == static_cast<std::size_t>(Arg::Nested) + 1,
               "one word for every kind of argument");
 
-// The counter locks a "counter NAME" step may name; the index is the step's number.
-constexpr std::string_view kCounterLocks[] = {"riddle1", "riddle5", "riddle6", "riddle3"};
+// What a puzzle operation may name, for its faults.
+std::string_view kindName(Puzzle kind) {
+    switch (kind) {
+        case Puzzle::Key:
+            return "key sequence";
+        case Puzzle::Counter:
+            return "counter lock";
+        case Puzzle::Socket:
+            return "socket set";
+        case Puzzle::Turn:
+            return "dial";
+        default:
+            return "puzzle";
+    }
+}
 
 class Reader {
   public:
@@ -118,17 +133,19 @@ class Reader {
         return true;
     }
 
+    bool choice(std::string_view s, Step* out) {
+        const std::string_view name = s.substr(1, s.size() - 2);
+        out->choice = content::keep(name);
+        if (!isChoice(name)) return fault("unknown choice " + std::string(s));
+        return true;
+    }
+
     bool argument(Arg arg, std::string_view s, Step* out) {
         switch (arg) {
             case Arg::None:
                 return true;
             case Arg::Target:
-                if (s.starts_with('[') && s.ends_with(']')) {
-                    const std::string_view name = s.substr(1, s.size() - 2);
-                    out->choice = content::keep(name);
-                    if (!isChoice(name)) return fault("unknown choice " + std::string(s));
-                    return true;
-                }
+                if (s.starts_with('[') && s.ends_with(']')) return choice(s, out);
                 out->view = view(s);
                 return out->view != nullptr;
             case Arg::View:
@@ -139,7 +156,7 @@ class Reader {
                 out->view = view(s);
                 return out->view != nullptr;
             case Arg::Picture: {
-                if (s.starts_with('[')) return fault("a picture needs a view: " + std::string(s));
+                if (s.starts_with('[') && s.ends_with(']')) return choice(s, out);
                 if (!content::isName(s)) return fault("bad picture " + std::string(s));
                 const std::string file = std::string(s) + ".png";
                 out->view = content::keep(file);
@@ -211,15 +228,7 @@ class Reader {
                     then < flag) {
                     return fault("expected ITEM flag FLAG then EVENT");
                 }
-                const std::string_view what = s.substr(0, flag);
-                bool ok = true;
-                if (what == "[chalice]") {
-                    out->item = ItemChoice::Chalice;
-                } else if (what == "[wine]") {
-                    out->item = ItemChoice::Wine;
-                } else {
-                    ok = item(what, out);
-                }
+                bool ok = item(s.substr(0, flag), out);
                 const std::string_view key = content::trim(s.substr(flag + 6, then - flag - 6));
                 out->text2 = content::keep(key);
                 const auto type = content::keyType(key);
@@ -230,14 +239,23 @@ class Reader {
             case Arg::Assign:
             case Arg::Nested:
                 return false;  // not forms that start with words
-            case Arg::Counter:
-                for (std::size_t i = 0; i < std::size(kCounterLocks); ++i) {
-                    if (s == kCounterLocks[i]) {
-                        out->number = int(i);
-                        return true;
-                    }
+            case Arg::Puzzle:
+                if (!content::isName(s)) return fault("bad puzzle name " + std::string(s));
+                out->text = content::keep(s);
+                if (ctx_.inPuzzles) return fault("a puzzle's steps name no puzzle");
+                if (!puzzles::isPuzzle(out->puzzle, s)) {
+                    return fault("unknown " + std::string(kindName(out->puzzle)) + " " +
+                                 std::string(s));
                 }
-                return fault("unknown counter puzzle " + std::string(s));
+                return true;
+            case Arg::Zoom: {
+                const auto w = content::words(s);
+                if (w.size() != 4 || w[0] != "from" || !content::decimal(w[1], &out->delay) ||
+                    w[2] != "over" || !content::decimal(w[3], &out->seconds)) {
+                    return fault("expected zoom from S over T");
+                }
+                return true;
+            }
         }
         return false;
     }
@@ -309,6 +327,18 @@ std::vector<Branch> readDecision(std::string_view text, ReadContext& ctx) {
         branches.push_back(std::move(b));
     }
     return branches;
+}
+
+void forEachStepOf(const Steps& list, const std::function<void(const Step&)>& fn) {
+    for (const Step& s : list) {
+        fn(s);
+        forEachStepOf(s.nested, fn);
+    }
+}
+
+void forEachStepOf(const std::vector<Branch>& decision,
+                   const std::function<void(const Step&)>& fn) {
+    for (const Branch& b : decision) forEachStepOf(b.steps, fn);
 }
 
 std::vector<std::string> vocabulary() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,28 +34,33 @@ enum class Op : std::uint8_t {
     ControlsOn,      // menuButtonAllOn alone (the icon ad is not resumed first)
     ControlsOff,     // clear the selection and hide the controls; touch stays as it is
     MainViewArrows,  // back arrow off, side arrows on, main-view flag 1
+    CloseUpArrows,   // side arrows off, back arrow on, main-view flag 0
     ClearSelection,
     // Views and pictures.
-    Go,             // to close-up `view`/`choice`: layouts swapped, back arrow on
-    ToMainView,     // to main view `view`/`choice`: layouts swapped, side arrows on
-    Show,           // `view`/`choice`: layouts swapped, arrows unchanged
-    View,           // picture `view` and its layout built; the current layout stays
-    Layout,         // the layout of `view` built
-    Hide,           // the layout of `view` (null: the current view's) taken out of play
-    Picture,        // the background shows `view`; no layout changes
-    Fade,           // the background fades in to `view`
-    HideTag,        // child `number` invisible
-    SetReturnView,  // the back arrow's return view := `view`
+    Go,              // to close-up `view`/`choice`: layouts swapped, back arrow on
+    ToMainView,      // to main view `view`/`choice`: layouts swapped, side arrows on
+    Show,            // `view`/`choice`: layouts swapped, arrows unchanged
+    View,            // picture `view` and its layout built; the current layout stays
+    Layout,          // the layout of `view` built
+    Hide,            // the layout of `view` (null: the current view's) taken out of play
+    Picture,         // the background shows `view`/`choice`; no layout changes
+    Fade,            // the background fades in to `view`
+    HideTag,         // child `number` invisible
+    LightTag,        // child `number` fully opaque
+    Zoom,            // the background at scale `delay`, back to 1 over `seconds`
+    BackgroundHome,  // the background at scale 1, anchored at its centre, at the screen centre
+    SetReturnView,   // the back arrow's return view := `view`
     // Timing.
     After,   // after `seconds` → event `next`, on a one-shot timer
     Repeat,  // `number` runs of event `next`, `seconds` apart, the first after `delay`
     Event,   // event `text` at once
     // The item box.
-    Gain,       // add `text`, open the popup, post its notification, touch on
-    Add,        // add `text`, no popup
-    Remove,     // remove `text`
-    Transform,  // transform `text`
-    Popup,      // open the popup and post the notification of `text`
+    // `text`, or the form held of `item` (ItemChoice).
+    Gain,       // add the item, open the popup, post its notification, touch on
+    Add,        // add the item, no popup
+    Remove,     // remove the item
+    Transform,  // transform the item
+    Popup,      // open the popup and post the notification of the item
     // Messages, sound, store.
     Message,      // "messageProgress" := `number`, then the message layer
     OnceMessage,  // Message, the first time only (flag "message{number}Flag")
@@ -73,25 +79,18 @@ enum class Op : std::uint8_t {
     Take,    // add the item back, flag `text2` := true, lock; after 1 s → `next`
     Decide,  // the first branch of `nested` whose condition holds runs
     // The puzzles (puzzles.h): a press on one of their hotspots, or a check.
-    Puzzle,  // `puzzle`
+    Puzzle,  // `puzzle` on the puzzle named `text`
 };
 
-// The puzzle operations. Presses take the hotspot's place in its tag list (k) and its tag.
+// The puzzle operations, each on a puzzle of content/puzzles.txt. Presses take the hotspot's
+// place in its tag list (k) and its tag.
 enum class Puzzle : std::uint8_t {
-    OrganKey,        // press key k
-    CounterButton,   // step counter k of the lock `number` (an index into counterLocks())
-    SequenceButton,  // press button k of the five-button lock
-    Socket,          // fill socket k
-    Socket5,         // the medal's socket
-    ClockTurn,       // turn the clock hand
-    Chalice,         // the knife on the chalice
-    ClockCheck,      // the three-turn combination
-    OrganCheck,      // one organ key, judged a moment later
-    SequenceCheck,   // one of the five buttons, judged a moment later
-    CounterCheck,    // the counter lock of event `number`
-    OpeningFrame,    // one run of the opening animation
-    BackgroundHome,  // background scale 1, anchor at its centre, at the screen centre
-    PourWine,        // the chalice takes the wine, whatever it held
+    None,     // not a puzzle operation
+    Key,      // key k of a key sequence
+    Counter,  // counter k of a counter lock
+    Socket,   // the socket of the tapped tag takes its item, when that is selected
+    Turn,     // a dial's hand one hour on
+    Judge,    // a puzzle's answer checked (a key sequence's a moment later)
 };
 
 // A press on a puzzle hotspot: its place k in the rule's tag list and its tag.
@@ -118,7 +117,7 @@ struct Step {
     int number = 0;
     bool keepIconAds = false;  // StoryScene
     ItemChoice item = ItemChoice::Key;
-    Puzzle puzzle = Puzzle::OrganKey;
+    Puzzle puzzle = Puzzle::None;
     const Animation* frames = nullptr;
     std::vector<Branch> nested;  // Decide
 };
@@ -158,18 +157,19 @@ enum class Arg : std::uint8_t {
     Target,     // a view or a named choice "[spot 1-3]"
     View,       // a view with a layout
     OptView,    // a view, or nothing for the current one
-    Picture,    // any picture of the pack
+    Picture,    // any picture of the pack, or a named choice "[organ]"
     Number,     // an integer
     Story,      // N [keeping icon ads]
     Event,      // an event, run at once
     After,      // T EVENT
     Repeat,     // N every T first D EVENT
-    Item,       // an item key
+    Item,       // an item key, or [chalice] / [wine]: the form of it held
     Sound,      // a sound, without ".mp3"
     Text,       // the rest of the step
     Frames,     // a frames block of the event table
     Placement,  // K flag F then EVENT; K may be [chalice] or [wine]
-    Counter,    // a counter lock by name ("riddle1")
+    Puzzle,     // a puzzle of puzzles.txt by name ("riddle1"), of the operation's kind
+    Zoom,       // from S over T
     Assign,     // KEY := VALUE (the words are the separator)
     Nested,     // ( DECISION )
 };
@@ -180,9 +180,9 @@ struct Operation {
     std::string_view words;
     Op op;
     Arg arg;
-    Puzzle puzzle;  // which puzzle operation, for the rows of Op::Puzzle
     // Runs the step; true when it is a decision whose leaf lets a touch pass go on.
     bool (*run)(exploration::Frame& frame, const Step& step, const Press& press);
+    Puzzle puzzle = Puzzle::None;  // which puzzle operation, for the rows of Op::Puzzle
 };
 
 // Every operation of the language, in the order the reader tries them (steps_run.cpp).
@@ -200,6 +200,8 @@ struct ReadContext {
     // Conditions' names are checked as they are read; a table that checks them once all tables
     // are read (the touch rules, in their cross-check) turns this off.
     bool checkConditions = true;
+    // The puzzles' own rows may not name puzzles (their table is being read).
+    bool inPuzzles = false;
 };
 
 // One step ("go bg4-1-2a", "after 1 403a", "event404a := false"); false (with a fault) when it
@@ -209,6 +211,10 @@ bool readStep(std::string_view text, Step* step, ReadContext& ctx);
 bool readSteps(std::string_view text, Steps* steps, bool* continues, ReadContext& ctx);
 // Branches separated by "|": "if COND: STEPS", "with K[, K…]: STEPS", "else: STEPS" or STEPS.
 std::vector<Branch> readDecision(std::string_view text, ReadContext& ctx);
+
+// Every step of a decision, nested ones too, in order.
+void forEachStepOf(const std::vector<Branch>& decision, const std::function<void(const Step&)>& fn);
+void forEachStepOf(const Steps& list, const std::function<void(const Step&)>& fn);
 
 // The words of every operation, for the docs and the checks: "go VIEW", "after T EVENT", ….
 std::vector<std::string> vocabulary();

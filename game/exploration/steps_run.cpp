@@ -144,23 +144,7 @@ void startFrames(exploration::Frame& scene, const Animation& animation) {
                 });
 }
 
-// --- the opening and the wine ----------------------------------------------------------------
-
-void openingFrame(exploration::Frame& scene) {
-    for (const events::OpeningFrame& row : events::openingFrames()) {
-        if (row.step != scene.animationStep()) continue;
-        scene.fadeBackground(row.picture);
-        scene.animationStep() = row.nextStep;
-        if (row.zoomFrom > 0) {
-            if (pf::Node* bg = scene.child(kTagBackground)) {
-                bg->setScale(row.zoomFrom);
-                bg->runAction(pf::ScaleTo::create(row.zoomSeconds, 1.0f));
-            }
-        }
-        runAll(scene, row.then);
-        return;
-    }
-}
+// --- the background ----------------------------------------------------------------------
 
 void backgroundHome(exploration::Frame& scene) {
     pf::Node* bg = scene.child(kTagBackground);
@@ -168,23 +152,6 @@ void backgroundHome(exploration::Frame& scene) {
     bg->setScale(1.0f);
     bg->setAnchorPoint(pf::Vec2(0.5f, 0.5f));
     bg->setPosition(screenCentre());
-}
-
-// Whatever the chalice held, it ends up holding the wine. The flags are read before anything
-// turns, since a turn writes them.
-void pourWine(exploration::Frame& scene) {
-    const events::WinePour& pour = events::winePour();
-    const bool turnFirst = store().getBool(pour.turnedFirst, false);
-    const char* held = pour.firstHeld.back();
-    for (const char* form : pour.firstHeld) {
-        if (store().getBool(form, false)) {
-            held = form;
-            break;
-        }
-    }
-    if (turnFirst) items().changeItemService(pour.turnedFirst);
-    items().changeItemService(held);
-    openPopup(scene, pour.popup);
 }
 
 // --- the operations --------------------------------------------------------------------------
@@ -240,6 +207,12 @@ bool opControlsOff([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] 
 bool opMainViewArrows([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
                       const Press&) {
     scene.mainViewArrows();
+    return false;
+}
+
+bool opCloseUpArrows([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                     const Press&) {
+    scene.closeUpArrows();
     return false;
 }
 
@@ -300,9 +273,30 @@ bool opHideTag([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] cons
     return false;
 }
 
+bool opLightTag([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                const Press&) {
+    if (pf::Node* child = scene.child(step.number)) child->setOpacity(255);
+    return false;
+}
+
+bool opZoom([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+            const Press&) {
+    if (pf::Node* bg = scene.child(kTagBackground)) {
+        bg->setScale(step.delay);
+        bg->runAction(pf::ScaleTo::create(step.seconds, 1.0f));
+    }
+    return false;
+}
+
+bool opBackgroundHome([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
+                      const Press&) {
+    backgroundHome(scene);
+    return false;
+}
+
 bool opPicture([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
                const Press&) {
-    scene.setBackground(step.view);
+    scene.setBackground(target(step));
     return false;
 }
 
@@ -340,21 +334,22 @@ bool opEvent([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const 
 
 bool opGain([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
             const Press&) {
-    items().addItemService(step.text);
-    openPopup(scene, step.text);
+    const std::string item = itemOf(step);
+    items().addItemService(item);
+    openPopup(scene, item);
     scene.setTouch(true);
     return false;
 }
 
 bool opAdd([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
            const Press&) {
-    items().addItemService(step.text);
+    items().addItemService(itemOf(step));
     return false;
 }
 
 bool opRemove([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
               const Press&) {
-    items().lostItemService(step.text);
+    items().lostItemService(itemOf(step));
     return false;
 }
 
@@ -366,7 +361,7 @@ bool opTransform([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] co
 
 bool opPopup([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
              const Press&) {
-    openPopup(scene, step.text);
+    openPopup(scene, itemOf(step));
     return false;
 }
 
@@ -426,7 +421,9 @@ bool opAnimationStart([[maybe_unused]] exploration::Frame& scene, [[maybe_unused
 
 bool opFrames([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
               const Press&) {
-    if (step.frames) startFrames(scene, *step.frames);
+    // Rows outside the event table name their frames; the event table's own are linked.
+    const Animation* frames = step.frames ? step.frames : events::findFrames(step.text);
+    if (frames) startFrames(scene, *frames);
     return false;
 }
 
@@ -465,83 +462,65 @@ bool opDecide(exploration::Frame& scene, const Step& step, const Press& press) {
 }
 
 bool opPuzzle(exploration::Frame& scene, const Step& step, const Press& press) {
-    switch (step.puzzle) {
-        case Puzzle::OpeningFrame:
-            openingFrame(scene);
-            break;
-        case Puzzle::BackgroundHome:
-            backgroundHome(scene);
-            break;
-        case Puzzle::PourWine:
-            pourWine(scene);
-            break;
-        default:
-            puzzles::operate(scene, step, press);
-            break;
-    }
+    puzzles::operate(scene, step, press);
     return false;
 }
 
 // The language: every operation with its words, what follows them and its handler. The reader
 // tries the rows in order; the interpreter runs a step by its operation's handler.
 const Operation kOperations[] = {
-    {"lock", Op::Lock, Arg::None, Puzzle::OrganKey, &opLock},
-    {"unlock", Op::Unlock, Arg::None, Puzzle::OrganKey, &opUnlock},
-    {"touch on", Op::TouchOn, Arg::None, Puzzle::OrganKey, &opTouchOn},
-    {"touch off", Op::TouchOff, Arg::None, Puzzle::OrganKey, &opTouchOff},
-    {"returning", Op::Returning, Arg::None, Puzzle::OrganKey, &opReturning},
-    {"controls on", Op::ControlsOn, Arg::None, Puzzle::OrganKey, &opControlsOn},
-    {"controls off", Op::ControlsOff, Arg::None, Puzzle::OrganKey, &opControlsOff},
-    {"main view arrows", Op::MainViewArrows, Arg::None, Puzzle::OrganKey, &opMainViewArrows},
-    {"clear selection", Op::ClearSelection, Arg::None, Puzzle::OrganKey, &opClearSelection},
-    {"go ", Op::Go, Arg::Target, Puzzle::OrganKey, &opGo},
-    {"to main view ", Op::ToMainView, Arg::Target, Puzzle::OrganKey, &opToMainView},
-    {"show ", Op::Show, Arg::Target, Puzzle::OrganKey, &opShow},
-    {"view ", Op::View, Arg::View, Puzzle::OrganKey, &opView},
-    {"layout ", Op::Layout, Arg::View, Puzzle::OrganKey, &opLayout},
-    {"hide tag ", Op::HideTag, Arg::Number, Puzzle::OrganKey, &opHideTag},
-    {"hide", Op::Hide, Arg::OptView, Puzzle::OrganKey, &opHide},
-    {"picture ", Op::Picture, Arg::Picture, Puzzle::OrganKey, &opPicture},
-    {"fade ", Op::Fade, Arg::Picture, Puzzle::OrganKey, &opFade},
-    {"return view := ", Op::SetReturnView, Arg::View, Puzzle::OrganKey, &opSetReturnView},
-    {"after ", Op::After, Arg::After, Puzzle::OrganKey, &opAfter},
-    {"repeat ", Op::Repeat, Arg::Repeat, Puzzle::OrganKey, &opRepeat},
-    {"event ", Op::Event, Arg::Event, Puzzle::OrganKey, &opEvent},
-    {"gain ", Op::Gain, Arg::Item, Puzzle::OrganKey, &opGain},
-    {"add ", Op::Add, Arg::Item, Puzzle::OrganKey, &opAdd},
-    {"remove ", Op::Remove, Arg::Item, Puzzle::OrganKey, &opRemove},
-    {"transform ", Op::Transform, Arg::Item, Puzzle::OrganKey, &opTransform},
-    {"popup ", Op::Popup, Arg::Item, Puzzle::OrganKey, &opPopup},
-    {"once message ", Op::OnceMessage, Arg::Number, Puzzle::OrganKey, &opOnceMessage},
-    {"message ", Op::Message, Arg::Number, Puzzle::OrganKey, &opMessage},
-    {"open message", Op::OpenMessage, Arg::None, Puzzle::OrganKey, &opOpenMessage},
-    {"story scene ", Op::StoryScene, Arg::Story, Puzzle::OrganKey, &opStoryScene},
-    {"sound ", Op::Sound, Arg::Sound, Puzzle::OrganKey, &opSound},
-    {"stop music", Op::StopMusic, Arg::None, Puzzle::OrganKey, &opStopMusic},
-    {"log ", Op::Log, Arg::Text, Puzzle::OrganKey, &opLog},
-    {"animation step := ", Op::AnimationStep, Arg::Number, Puzzle::OrganKey, &opAnimationStep},
-    {"animation start", Op::AnimationStart, Arg::None, Puzzle::OrganKey, &opAnimationStart},
-    {"frames ", Op::Frames, Arg::Frames, Puzzle::OrganKey, &opFrames},
-    {"place ", Op::Place, Arg::Placement, Puzzle::OrganKey, &opPlace},
-    {"take ", Op::Take, Arg::Placement, Puzzle::OrganKey, &opTake},
-    {"organ key", Op::Puzzle, Arg::None, Puzzle::OrganKey, &opPuzzle},
-    {"counter check ", Op::Puzzle, Arg::Number, Puzzle::CounterCheck, &opPuzzle},
-    {"counter ", Op::Puzzle, Arg::Counter, Puzzle::CounterButton, &opPuzzle},
-    {"sequence button", Op::Puzzle, Arg::None, Puzzle::SequenceButton, &opPuzzle},
-    {"socket 5", Op::Puzzle, Arg::None, Puzzle::Socket5, &opPuzzle},
-    {"socket", Op::Puzzle, Arg::None, Puzzle::Socket, &opPuzzle},
-    {"clock turn", Op::Puzzle, Arg::None, Puzzle::ClockTurn, &opPuzzle},
-    {"chalice", Op::Puzzle, Arg::None, Puzzle::Chalice, &opPuzzle},
-    {"clock check", Op::Puzzle, Arg::None, Puzzle::ClockCheck, &opPuzzle},
-    {"organ check", Op::Puzzle, Arg::None, Puzzle::OrganCheck, &opPuzzle},
-    {"sequence check", Op::Puzzle, Arg::None, Puzzle::SequenceCheck, &opPuzzle},
-    {"opening frame", Op::Puzzle, Arg::None, Puzzle::OpeningFrame, &opPuzzle},
-    {"background home", Op::Puzzle, Arg::None, Puzzle::BackgroundHome, &opPuzzle},
-    {"pour wine", Op::Puzzle, Arg::None, Puzzle::PourWine, &opPuzzle},
-    {":=", Op::SetFlag, Arg::Assign, Puzzle::OrganKey, &opSetFlag},
-    {":=", Op::SetInt, Arg::Assign, Puzzle::OrganKey, &opSetInt},
-    {"(", Op::Decide, Arg::Nested, Puzzle::OrganKey, &opDecide},
-    {"", Op::End, Arg::None, Puzzle::OrganKey, &opEnd},
+    {"lock", Op::Lock, Arg::None, &opLock},
+    {"unlock", Op::Unlock, Arg::None, &opUnlock},
+    {"touch on", Op::TouchOn, Arg::None, &opTouchOn},
+    {"touch off", Op::TouchOff, Arg::None, &opTouchOff},
+    {"returning", Op::Returning, Arg::None, &opReturning},
+    {"controls on", Op::ControlsOn, Arg::None, &opControlsOn},
+    {"controls off", Op::ControlsOff, Arg::None, &opControlsOff},
+    {"main view arrows", Op::MainViewArrows, Arg::None, &opMainViewArrows},
+    {"close-up arrows", Op::CloseUpArrows, Arg::None, &opCloseUpArrows},
+    {"clear selection", Op::ClearSelection, Arg::None, &opClearSelection},
+    {"go ", Op::Go, Arg::Target, &opGo},
+    {"to main view ", Op::ToMainView, Arg::Target, &opToMainView},
+    {"show ", Op::Show, Arg::Target, &opShow},
+    {"view ", Op::View, Arg::View, &opView},
+    {"layout ", Op::Layout, Arg::View, &opLayout},
+    {"hide tag ", Op::HideTag, Arg::Number, &opHideTag},
+    {"hide", Op::Hide, Arg::OptView, &opHide},
+    {"light tag ", Op::LightTag, Arg::Number, &opLightTag},
+    {"picture ", Op::Picture, Arg::Picture, &opPicture},
+    {"fade ", Op::Fade, Arg::Picture, &opFade},
+    {"zoom ", Op::Zoom, Arg::Zoom, &opZoom},
+    {"background home", Op::BackgroundHome, Arg::None, &opBackgroundHome},
+    {"return view := ", Op::SetReturnView, Arg::View, &opSetReturnView},
+    {"after ", Op::After, Arg::After, &opAfter},
+    {"repeat ", Op::Repeat, Arg::Repeat, &opRepeat},
+    {"event ", Op::Event, Arg::Event, &opEvent},
+    {"gain ", Op::Gain, Arg::Item, &opGain},
+    {"add ", Op::Add, Arg::Item, &opAdd},
+    {"remove ", Op::Remove, Arg::Item, &opRemove},
+    {"transform ", Op::Transform, Arg::Item, &opTransform},
+    {"popup ", Op::Popup, Arg::Item, &opPopup},
+    {"once message ", Op::OnceMessage, Arg::Number, &opOnceMessage},
+    {"message ", Op::Message, Arg::Number, &opMessage},
+    {"open message", Op::OpenMessage, Arg::None, &opOpenMessage},
+    {"story scene ", Op::StoryScene, Arg::Story, &opStoryScene},
+    {"sound ", Op::Sound, Arg::Sound, &opSound},
+    {"stop music", Op::StopMusic, Arg::None, &opStopMusic},
+    {"log ", Op::Log, Arg::Text, &opLog},
+    {"animation step := ", Op::AnimationStep, Arg::Number, &opAnimationStep},
+    {"animation start", Op::AnimationStart, Arg::None, &opAnimationStart},
+    {"frames ", Op::Frames, Arg::Frames, &opFrames},
+    {"place ", Op::Place, Arg::Placement, &opPlace},
+    {"take ", Op::Take, Arg::Placement, &opTake},
+    {"key ", Op::Puzzle, Arg::Puzzle, &opPuzzle, Puzzle::Key},
+    {"counter ", Op::Puzzle, Arg::Puzzle, &opPuzzle, Puzzle::Counter},
+    {"socket ", Op::Puzzle, Arg::Puzzle, &opPuzzle, Puzzle::Socket},
+    {"turn ", Op::Puzzle, Arg::Puzzle, &opPuzzle, Puzzle::Turn},
+    {"judge ", Op::Puzzle, Arg::Puzzle, &opPuzzle, Puzzle::Judge},
+    {":=", Op::SetFlag, Arg::Assign, &opSetFlag},
+    {":=", Op::SetInt, Arg::Assign, &opSetInt},
+    {"(", Op::Decide, Arg::Nested, &opDecide},
+    {"", Op::End, Arg::None, &opEnd},
 };
 
 // The handler of each operation, found once from the table.
@@ -565,7 +544,9 @@ std::span<const Operation> operations() {
 bool decide(exploration::Frame& scene, const std::vector<Branch>& decision,
             const puzzles::Press& press) {
     for (const Branch& b : decision) {
-        if (!rules::holds(b.when, rules::storeState(scene.returnView()))) continue;
+        if (!rules::holds(b.when, rules::storeState(scene.returnView(), scene.animationStep()))) {
+            continue;
+        }
         bool goesOn = b.continues;
         for (const Step& s : b.steps) goesOn = run(scene, s, press) || goesOn;
         return goesOn;

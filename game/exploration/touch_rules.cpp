@@ -175,9 +175,6 @@ content::Loaded<std::vector<Entry>>& loaded() {
     return table;
 }
 
-// Newest form first.
-constexpr std::string_view kChaliceForms[] = {"item4_3d", "item4_3c", "item4_3b", "item4_3"};
-
 }  // namespace
 
 std::vector<Entry> parseRules(std::string_view text, std::vector<std::string>* errors) {
@@ -291,13 +288,6 @@ const char* spot7ClosedChoice(const FlagReader& flag) {
 
 const char* spot7OpenChoice(const FlagReader& flag) {
     return namedChoice("spot 7 open", flag);
-}
-
-std::string_view currentChaliceForm(const FlagReader& flag) {
-    for (std::string_view form : kChaliceForms) {
-        if (flag(form, false)) return form;
-    }
-    return {};
 }
 
 }  // namespace touch

@@ -62,7 +62,5 @@ bool flagDefault(std::string_view key);
 // --- named choices --------------------------------------------------------------
 const char* spot7ClosedChoice(const FlagReader& flag);
 const char* spot7OpenChoice(const FlagReader& flag);
-// The first chalice form whose obtained flag is set; empty when none is held.
-std::string_view currentChaliceForm(const FlagReader& flag);
 
 }  // namespace touch

@@ -37,10 +37,6 @@ constexpr auto kChanges = std::to_array<ItemChange>({
 // The chalice flags are written at first run; an absent one counts as false.
 constexpr bool kChaliceFlagDefault = false;
 
-// Chalice forms, most advanced first.
-constexpr std::array<std::string_view, 4> kChaliceForms = {"item4_3d", "item4_3c", "item4_3b",
-                                                           "item4_3"};
-
 bool matches(Cond cond, bool value) {
     return cond == Any || (cond == T) == value;
 }
@@ -141,14 +137,18 @@ std::string GameService::itemTagChangeKeyService(int buttonTag) {
     return item ? std::string(item->key) : std::string();
 }
 
+namespace {
+
+bool obtained(std::string_view key) {
+    return pf::Store::get().getBool(key, false);
+}
+
+}  // namespace
+
 std::string GameService::currentChaliceForm() {
-    const pf::Store& store = pf::Store::get();
-    for (std::string_view form : kChaliceForms) {
-        if (store.getBool(form, false)) return std::string(form);
-    }
-    return "item4_3";
+    return std::string(ItemCatalogue::heldForm("chalice", &obtained));
 }
 
 std::string GameService::currentWineForm() {
-    return pf::Store::get().getBool("item4_24b", false) ? "item4_24b" : "item4_24";
+    return std::string(ItemCatalogue::heldForm("wine", &obtained));
 }

@@ -1,6 +1,7 @@
 // The item catalogue, read from content/items.txt.
 #include "game/state/item_catalogue.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -22,10 +23,43 @@ std::string unescape(std::string_view s) {
     return out;
 }
 
-void readItems(std::string_view text, std::vector<ItemEntry>& items, content::Faults& faults) {
+struct Catalogue {
+    std::vector<ItemEntry> items;
+    // "chalice" → its forms, newest first.
+    std::vector<std::pair<std::string_view, std::vector<std::string_view>>> forms;
+};
+
+// "forms [chalice]: item4_3d, item4_3c, …": the forms of one thing, newest first.
+void readForms(std::string_view text, int n, Catalogue& catalogue, content::Faults& faults) {
+    const std::size_t colon = text.find(':');
+    std::string_view thing = content::trim(text.substr(0, colon));
+    if (colon == std::string_view::npos || !thing.starts_with('[') || !thing.ends_with(']')) {
+        faults.add(n, "expected forms [THING]: KEY, KEY, …");
+        return;
+    }
+    thing = content::keep(thing.substr(1, thing.size() - 2));
+    std::vector<std::string_view> forms;
+    for (std::string_view key : content::split(text.substr(colon + 1), ',')) {
+        const bool known = std::any_of(catalogue.items.begin(), catalogue.items.end(),
+                                       [&](const ItemEntry& e) { return e.key == key; });
+        if (!known) {
+            faults.add(n, "unknown item " + std::string(key) + " (forms follow the items)");
+            return;
+        }
+        forms.push_back(content::keep(key));
+    }
+    catalogue.forms.emplace_back(thing, std::move(forms));
+}
+
+void readItems(std::string_view text, Catalogue& catalogue, content::Faults& faults) {
+    std::vector<ItemEntry>& items = catalogue.items;
     std::set<std::string_view> keys;
     for (const content::Line& line : content::lines(text)) {
         const int n = line.number;
+        if (std::string_view rest = line.text; content::eat(rest, "forms ")) {
+            readForms(rest, n, catalogue, faults);
+            continue;
+        }
         const std::size_t colon = line.text.find(':');
         const auto fields = content::split(
             colon == std::string_view::npos ? std::string_view{} : line.text.substr(colon + 1),
@@ -66,8 +100,8 @@ void readItems(std::string_view text, std::vector<ItemEntry>& items, content::Fa
     }
 }
 
-content::Loaded<std::vector<ItemEntry>>& items() {
-    static content::Loaded<std::vector<ItemEntry>> table(ItemCatalogue::kFile, &readItems);
+content::Loaded<Catalogue>& items() {
+    static content::Loaded<Catalogue> table(ItemCatalogue::kFile, &readItems);
     return table;
 }
 
@@ -78,7 +112,7 @@ const std::vector<content::Fault>& ItemCatalogue::faults() {
 }
 
 std::span<const ItemEntry> ItemCatalogue::all() {
-    return items().data();
+    return items().data().items;
 }
 
 const ItemEntry* ItemCatalogue::byKey(std::string_view key) {
@@ -99,4 +133,20 @@ std::string ItemCatalogue::picture(std::string_view key) {
     std::string file(key);
     file += ".png";
     return file;
+}
+
+std::span<const std::string_view> ItemCatalogue::forms(std::string_view thing) {
+    for (const auto& [name, list] : items().data().forms) {
+        if (name == thing) return list;
+    }
+    return {};
+}
+
+std::string_view ItemCatalogue::heldForm(std::string_view thing,
+                                         bool (*held)(std::string_view key)) {
+    const std::span<const std::string_view> list = forms(thing);
+    for (std::string_view form : list) {
+        if (held(form)) return form;
+    }
+    return list.empty() ? std::string_view() : list.back();
 }

@@ -31,4 +31,11 @@ class ItemCatalogue {
     static const ItemEntry* byButtonTag(int buttonTag);
     // The item's picture file: the key followed by ".png".
     static std::string picture(std::string_view key);
+
+    // The forms of the chalice ("chalice") or the wine ("wine"), newest first; empty for
+    // another name.
+    static std::span<const std::string_view> forms(std::string_view thing);
+    // The form held: the newest whose obtained flag reads true by `held`, else the first form
+    // (the last of the list); empty for a thing without forms.
+    static std::string_view heldForm(std::string_view thing, bool (*held)(std::string_view key));
 };

@@ -106,11 +106,9 @@ std::string stemOf(std::string_view view) {
 bool readsSelection(const std::vector<steps::Branch>& decision, int depth = 0);
 
 bool stepReadsSelection(const steps::Step& s, int depth) {
-    using steps::Puzzle;
-    if (s.op == steps::Op::Puzzle) {
-        return s.puzzle == Puzzle::SequenceButton || s.puzzle == Puzzle::Socket ||
-               s.puzzle == Puzzle::Socket5 || s.puzzle == Puzzle::Chalice;
-    }
+    // A socket takes only its own item; the other puzzles' presses say what they take in
+    // their rule's condition.
+    if (s.op == steps::Op::Puzzle) return s.puzzle == steps::Puzzle::Socket;
     if (s.op == steps::Op::Decide) return readsSelection(s.nested, depth + 1);
     if (s.op == steps::Op::Event && s.text && depth < 8) {
         if (const events::EventRow* row =
@@ -150,6 +148,55 @@ const touch::Entry* entryOf(std::string_view view) {
         if (view == e.view) return &e;
     }
     return nullptr;
+}
+
+// Whether a step, or one of the events it runs, is the puzzle operation `kind` on `name`.
+bool runsPuzzle(const steps::Steps& list, steps::Puzzle kind, std::string_view name, int depth);
+
+bool runsPuzzle(const std::vector<steps::Branch>& decision, steps::Puzzle kind,
+                std::string_view name, int depth) {
+    for (const steps::Branch& b : decision) {
+        if (runsPuzzle(b.steps, kind, name, depth)) return true;
+    }
+    return false;
+}
+
+bool runsPuzzle(const steps::Steps& list, steps::Puzzle kind, std::string_view name, int depth) {
+    for (const steps::Step& s : list) {
+        if (s.op == steps::Op::Puzzle && s.puzzle == kind && s.text && name == s.text) return true;
+        if (s.op == steps::Op::Decide && runsPuzzle(s.nested, kind, name, depth)) return true;
+        if (s.op == steps::Op::Event && s.text && depth < 2) {
+            const events::EventRow* row =
+                events::findEvent(events::kEventPrefix + std::string(s.text));
+            if (row && runsPuzzle(row->steps, kind, name, depth + 1)) return true;
+        }
+    }
+    return false;
+}
+
+// The tests of the view's entry that run the puzzle operation, in their order.
+std::vector<const touch::Test*> testsRunning(std::string_view view, steps::Puzzle kind,
+                                             std::string_view name) {
+    std::vector<const touch::Test*> out;
+    if (const touch::Entry* entry = entryOf(view)) {
+        for (const touch::Test& t : entry->tests) {
+            if (runsPuzzle(t.decision, kind, name, 0)) out.push_back(&t);
+        }
+    }
+    return out;
+}
+
+// The items a test's condition asks to have selected ("with K").
+std::vector<std::string> itemsTaken(const touch::Test& test) {
+    std::vector<std::string> out;
+    for (const steps::Branch& b : test.decision) {
+        for (const auto& group : b.when.anyOf) {
+            for (const rules::Term& t : group) {
+                if (t.kind == rules::Term::Kind::Selected && !t.negate) out.push_back(t.key);
+            }
+        }
+    }
+    return out;
 }
 
 // The items in the box, slot by slot.
@@ -495,65 +542,66 @@ struct Player::Impl {
         if (pointFor(scene, tag, &point)) tap(point.x, point.y, comment);
     }
 
+    // The tag of the view's test that runs the puzzle operation as key k (k = 0: the first).
+    int tagOf(Escape1GameScene* scene, steps::Puzzle kind, std::string_view name, int k = 0) {
+        for (const touch::Test* t : testsRunning(scene->currentView(), kind, name)) {
+            if (k == 0 || t->k == k) return t->tag;
+        }
+        return 0;
+    }
+
     void solve(const Action& a) {
         Escape1GameScene* scene = gameScene();
         if (!scene) return;
-        if (a.tag >= kSolveCounter && a.tag < kSolveCounter + 8) {
-            const int lock = a.tag - kSolveCounter;
-            const puzzles::CounterLock& l = puzzles::counterLocks()[std::size_t(lock)];
-            const events::CounterPuzzle* answer = events::findCounterPuzzle(std::atoi(l.event));
-            if (!answer) return;
-            for (int k = 0; k < l.buttons && k < int(answer->required.size()); ++k) {
-                const int now = scene->puzzles().counters(lock)[std::size_t(k)];
+        const puzzles::Table& table = puzzles::table();
+        const int counter = a.tag - kSolveCounter;
+        const int sequence = a.tag - kSolveSequence;
+        const int dial = a.tag - kSolveDial;
+        if (counter >= 0 && counter < int(table.counters.size()) && a.tag < kSolveSequence) {
+            const puzzles::CounterLock& l = table.counters[std::size_t(counter)];
+            for (int k = 0; k < l.buttons && k < int(l.required.size()); ++k) {
+                const int now = scene->puzzles().counter(l.name)[std::size_t(k)];
                 const int taps =
-                    ((answer->required[std::size_t(k)] - now) % (l.top + 1) + l.top + 1) %
-                    (l.top + 1);
+                    ((l.required[std::size_t(k)] - now) % (l.top + 1) + l.top + 1) % (l.top + 1);
                 for (int i = 0; i < taps && !stopped; ++i) {
                     pressTag(l.firstTag + k,
                              std::string(l.name) + " button " + std::to_string(k + 1));
                 }
             }
-        } else if (a.tag == kSolveOrgan) {
-            const puzzles::OrganPuzzle& organ = puzzles::organPuzzle();
-            // A key that is no note of the melody sets it back to its start.
-            int wrong = 12;
-            while (wrong > 1 && std::find(organ.melody.begin(), organ.melody.end(), wrong) !=
-                                    organ.melody.end()) {
+        } else if (sequence >= 0 && sequence < int(table.sequences.size()) && a.tag < kSolveDial) {
+            const puzzles::KeySequence& seq = table.sequences[std::size_t(sequence)];
+            if (!a.item.empty()) selectInBox(a.item);
+            const int keyCount =
+                int(testsRunning(scene->currentView(), steps::Puzzle::Key, seq.name).size());
+            // A key that is no key of the answer sets it back to its start.
+            int wrong = keyCount;
+            while (wrong > 1 &&
+                   std::find(seq.answer.begin(), seq.answer.end(), wrong) != seq.answer.end()) {
                 --wrong;
             }
             std::vector<int> keys{wrong};
-            keys.insert(keys.end(), organ.melody.begin(), organ.melody.end());
+            keys.insert(keys.end(), seq.answer.begin(), seq.answer.end());
+            const std::string word =
+                seq.keySounds.empty() ? "button " : std::string(seq.name) + " key ";
             for (int k : keys) {
-                pressTag(28 + k, "organ key " + std::to_string(k));
+                pressTag(tagOf(scene, steps::Puzzle::Key, seq.name, k), word + std::to_string(k));
                 frames(kJudgeFrames);
             }
-        } else if (a.tag == kSolveClock) {
-            const puzzles::ClockPuzzle& answer = puzzles::clockPuzzle();
-            for (int guard = 0; scene->puzzles().clock.stage != 0 && guard < 4; ++guard) {
-                pressTag(puzzles::kClockConfirmTag, "clock: confirm");
+        } else if (dial >= 0 && dial < int(table.dials.size()) && a.tag < kSolveEnd) {
+            const puzzles::Dial& answer = table.dials[std::size_t(dial)];
+            const std::string name(answer.name);
+            const int turn = tagOf(scene, steps::Puzzle::Turn, answer.name);
+            const int confirm = tagOf(scene, steps::Puzzle::Judge, answer.name);
+            for (int guard = 0; scene->puzzles().dial(name).stage != 0 && guard < 4; ++guard) {
+                pressTag(confirm, name + ": confirm");
             }
-            for (const puzzles::ClockStage& stage : answer.stages) {
-                const puzzles::Clock& c = scene->puzzles().clock;
+            for (const puzzles::DialStage& stage : answer.stages) {
+                const puzzles::DialState& c = scene->puzzles().dial(name);
                 int turns =
                     c.clockwise ? (stage.hour - c.hour + 12) % 12 : (c.hour - stage.hour + 12) % 12;
                 if (turns == 0 && c.stage == 0) turns = 12;
-                for (int i = 0; i < turns && !stopped; ++i)
-                    pressTag(puzzles::kClockTurnTag, "clock: turn");
-                pressTag(puzzles::kClockConfirmTag, "clock: confirm");
-            }
-        } else if (a.tag == kSolveSequence) {
-            selectInBox(a.item);
-            const puzzles::SequencePuzzle& answer = puzzles::sequencePuzzle();
-            int wrong = 5;
-            while (wrong > 1 && std::find(answer.buttons.begin(), answer.buttons.end(), wrong) !=
-                                    answer.buttons.end()) {
-                --wrong;
-            }
-            std::vector<int> buttons{wrong};
-            buttons.insert(buttons.end(), answer.buttons.begin(), answer.buttons.end());
-            for (int k : buttons) {
-                pressTag(answer.pressedTagBase + k, "button " + std::to_string(k));
-                frames(kJudgeFrames);
+                for (int i = 0; i < turns && !stopped; ++i) pressTag(turn, name + ": turn");
+                pressTag(confirm, name + ": confirm");
             }
         }
     }
@@ -806,22 +854,32 @@ std::vector<Action> Player::actions(const State& state) {
     // The puzzles of the view, answered.
     const std::string_view view = scene->currentView();
     if (scene->isTouchEnabled()) {
-        const auto locks = puzzles::counterLocks();
-        for (std::size_t i = 0; i < locks.size(); ++i) {
-            if (view == locks[i].view) add(make(Action::Kind::Solve, kSolveCounter + int(i)));
+        const puzzles::Table& table = puzzles::table();
+        for (std::size_t i = 0; i < table.counters.size(); ++i) {
+            if (view == table.counters[i].view) {
+                add(make(Action::Kind::Solve, kSolveCounter + int(i)));
+            }
         }
-        for (const puzzles::OrganView& v : puzzles::organPuzzle().views) {
-            if (view == v.view) add(make(Action::Kind::Solve, kSolveOrgan));
-        }
-        if (view == puzzles::clockPuzzle().view) add(make(Action::Kind::Solve, kSolveClock));
-        if (view == puzzles::sequencePuzzle().view && boxOpens) {
-            for (const char* tool : puzzles::sequencePuzzle().tools) {
+        for (std::size_t i = 0; i < table.sequences.size(); ++i) {
+            const auto keys = testsRunning(view, steps::Puzzle::Key, table.sequences[i].name);
+            if (keys.empty()) continue;
+            // Keys pressed with an item: the first of them the player holds, from the box.
+            const std::vector<std::string> tools = itemsTaken(*keys.front());
+            if (tools.empty()) {
+                add(make(Action::Kind::Solve, kSolveSequence + int(i)));
+                continue;
+            }
+            if (!boxOpens) continue;
+            for (const std::string& tool : tools) {
                 if (std::find(items.begin(), items.end(), tool) == items.end()) continue;
-                Action a = make(Action::Kind::Solve, kSolveSequence);
+                Action a = make(Action::Kind::Solve, kSolveSequence + int(i));
                 a.item = tool;
                 add(a);
                 break;
             }
+        }
+        for (std::size_t i = 0; i < table.dials.size(); ++i) {
+            if (view == table.dials[i].view) add(make(Action::Kind::Solve, kSolveDial + int(i)));
         }
     }
     add(make(Action::Kind::Quit));

@@ -73,12 +73,8 @@ struct Action {
     std::string describe(std::string_view view = {}) const;
 };
 // The puzzles a Solve action answers.
-enum SolvePuzzle : int {
-    kSolveCounter = 1,
-    kSolveOrgan = 10,
-    kSolveClock = 11,
-    kSolveSequence = 12
-};
+// Each is the first of its kind; the puzzle's place in its table of puzzles.txt is added.
+enum SolvePuzzle : int { kSolveCounter = 1, kSolveSequence = 10, kSolveDial = 20, kSolveEnd = 30 };
 
 std::string encode(const Action& action);
 Action decodeAction(std::string_view bytes);

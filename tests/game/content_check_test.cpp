@@ -59,6 +59,9 @@ struct BrokenRow {
     const char* broken;
     const char* problem;
     bool wholeFile = false;  // a cross-check names the file alone (line 0)
+    // A cross-check of another table names that file, on the line holding `reportedRow`.
+    const char* reportedIn = nullptr;
+    const char* reportedRow = nullptr;
 };
 
 const BrokenRow kBrokenRows[] = {
@@ -71,7 +74,8 @@ const BrokenRow kBrokenRows[] = {
      "tag 25 is not in the layout of bg4-1.png"},
     {"touch_rules.txt", "    254: message 454", "    254: sound se_nothing",
      "unknown sound se_nothing.mp3"},
-    {"events.txt", "402: clock check", "402: clock spin", "unknown action clock spin"},
+    {"events.txt", "402: judge clock", "402: clock spin", "unknown action clock spin"},
+    {"events.txt", "405: judge riddle1", "405: judge riddle9", "unknown puzzle riddle9"},
     {"events.txt", "404iChangeBackGround: picture bg4-5z", "404iChangeBackGround: picture bg4-5q",
      "unknown picture bg4-5q"},
     {"events.txt", "403: lock; after 1 403a", "403: lock; after 1 403x", "unknown event 403x"},
@@ -87,11 +91,35 @@ const BrokenRow kBrokenRows[] = {
      "\"a\" is not a full-width"},
     {"views.txt", "    140: picture",
      "    143: picture bg1-3-3a-2a-1a_item1 0.03 x 0.33 at 0.5, 0.51",
-     "the clock hand (tag 140) is not in the layout of bg4-3-3a-2a-1a.png", true},
+     "the hand of clock (tag 140) is not a picture of bg4-3-3a-2a-1a.png", false, "puzzles.txt",
+     "dial clock:"},
     // An item's button moved: the item box's combinations name the old one.
     {"items.txt", "item4_15: 121, 321",
      "item4_15: 137, 337 | 赤い林檎（りんご）の置物を手に入れた。 | 赤い林檎（りんご）の置物。",
      "no item with the button tag 321: the item box combines it", true},
+    // The puzzles.
+    {"puzzles.txt", "sequence buttons: 1, 4, 2, 5, judged after 0.3",
+     "sequence buttons: 1, 4, 2, 5 judged after 0.3", "expected sequence NAME"},
+    {"puzzles.txt", "    right: log 正解だよ; hide bg4-5a-1b; event 424a",
+     "    right: log 正解だよ; hide bg4-5a-1b; event 424x", "unknown event 424x"},
+    {"puzzles.txt", "    right 2, 2, 1:", "    right 2, 2: log x",
+     "counter riddle1 has 3 counters"},
+    {"puzzles.txt", "    right 2, 2, 1:", "    right 2, 2, 3: log x",
+     "a counter of riddle1 tops at 2"},
+    {"puzzles.txt", "counter riddle3: bg4-6-2a, tags 192..196",
+     "counter riddle3: bg4-6-2a, tags 191..195, top 9, pictures riddle3button",
+     "riddle3 counter 1 (tag 191) is not a picture"},
+    {"puzzles.txt", "    68: item4_1, flag event411button1, then 411",
+     "    68: item4_1, flag event411button9, then 411", "unknown flag event411button9"},
+    {"puzzles.txt", "    stage 6 then anticlockwise:", "    stage 13 then anticlockwise: log OK1",
+     "a dial's hour is 0 … 11"},
+    {"puzzles.txt", "    stage 6 then anticlockwise:", "    stage 6 then backwards: log OK1",
+     "expected then clockwise or then anticlockwise"},
+    {"puzzles.txt", "    judging: picture [organ]", "    judging: key organ",
+     "a puzzle's steps name no puzzle"},
+    {"touch_rules.txt", "    103, 104, 105: sound se_riddle110; counter riddle1",
+     "    103, 104, 105: sound se_riddle110; counter riddle7; event 405",
+     "unknown counter lock riddle7"},
 };
 
 TEST(ContentFiles, ABrokenRowStopsTheStartNamingItsFileAndLine) {
@@ -110,16 +138,21 @@ TEST(ContentFiles, ABrokenRowStopsTheStartNamingItsFileAndLine) {
         text.replace(at, end - at, c.broken);
         std::ofstream(dir / c.file, std::ios::binary) << text;
 
+        const std::string file = c.reportedIn ? c.reportedIn : c.file;
+        const int reportedLine =
+            c.wholeFile     ? 0
+            : c.reportedRow ? lineOf(content::readFile(file, &error).value_or(""), c.reportedRow)
+                            : line;
         content::setDirectory(dir.string());
         const std::vector<content::Fault> faults = content::checkAll();
         bool found = false;
         for (const content::Fault& f : faults) {
-            if (f.file == c.file && f.line == (c.wholeFile ? 0 : line) &&
+            if (f.file == file && f.line == reportedLine &&
                 f.message.find(c.problem) != std::string::npos) {
                 found = true;
             }
         }
-        EXPECT_TRUE(found) << c.broken << ": expected " << c.file << ":" << line << ": "
+        EXPECT_TRUE(found) << c.broken << ": expected " << file << ":" << reportedLine << ": "
                            << c.problem << "; got "
                            << (faults.empty() ? std::string("nothing") : faults.front().text());
         std::filesystem::remove(dir / c.file);
@@ -193,18 +226,19 @@ const MissingRow kMissingRows[] = {
     {"events.txt", "447c: ", "no event 447c"},
     {"events.txt", "448b: ", "no event 448b"},
     {"events.txt", "449: ", "no event 449"},
-    // Events the code runs itself: a new game's opening, its last step, the organ's keys.
+    // Events the code runs itself: a new game's opening and a continued game's resume.
     {"events.txt", "401a: ", "no event 401a"},
-    {"events.txt", "1aChangeBackGround: ", "no event 1aChangeBackGround"},
     {"events.txt", "resume: ", "no event resume"},
-    {"events.txt", "404: ", "no event 404"},
-    {"events.txt", "counters 438 ", "no counter lock \"counters 438"},
+    // Rows the tables name themselves: the opening's last step, the organ's check, a lock.
+    {"events.txt", "1aChangeBackGround: ", "unknown event 1aChangeBackGround"},
+    {"events.txt", "404: ", "unknown event 404", "touch_rules.txt"},
+    {"puzzles.txt", "counter riddle6: ", "unknown puzzle riddle6", "events.txt"},
     // Navigation: a close-up's back rule, a room's main view and its ring.
     {"navigation.txt", "back bg4-1-2a-1a: ", "no back rule for the close-up bg4-1-2a-1a"},
     {"navigation.txt", "main 6: ", "no main view for room 6"},
     {"navigation.txt", "ring 6: ", "no ring row for room 6"},
-    // A view, a passage and an item the code names.
-    {"views.txt", "bg4-5a-1b", "no view bg4-5a-1b"},
+    // A view the puzzles name; a passage and an item the code names.
+    {"views.txt", "bg4-5a-1b", "unknown view bg4-5a-1b", "puzzles.txt"},
     {"passages.txt", "passage 440", "440"},
     {"items.txt", "item4_20: ", "item4_20"},
 };

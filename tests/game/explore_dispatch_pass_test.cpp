@@ -49,7 +49,7 @@ TEST_F(DispatchTest, KeyTwentyNineWinsWhereItsBoxOverlapsKeyThirty) {
     const pf::Vec2 p((k29.maxX() + k30.minX()) / 2, k29.midY());
     ASSERT_TRUE(k29.contains(p) && k30.contains(p));
     tap(p);
-    EXPECT_EQ(s->puzzles().organ.key, 1);
+    EXPECT_EQ(s->puzzles().sequence("organ").key, 1);
     EXPECT_STREQ(s->currentView(), "bg4-1-2a-1a-2abutton1.png");
     EXPECT_EQ(pf::Audio::get().lastEffect(), "se_riddle107_1.mp3");
 }
@@ -58,15 +58,15 @@ TEST_F(DispatchTest, TheAtomizerOnTheStaveWinsOverTheKeysElseTheKeysAnswer) {
     Escape1GameScene* s = start("bg4-1-2a-1a-1b.png");
     const pf::Vec2 key5 = centre(33);
     tap(key5);  // nothing selected: 42 continues into the keys
-    EXPECT_EQ(s->puzzles().organ.key, 5);
+    EXPECT_EQ(s->puzzles().sequence("organ").key, 5);
     EXPECT_TRUE(store().getBool("event404b", false));
 
     show("bg4-1-2a-1a-1b.png");
-    s->puzzles().organ.key = 0;
+    s->puzzles().sequence("organ").key = 0;
     select("item4_5");
     tap(key5);
     EXPECT_FALSE(store().getBool("event404b", true));
-    EXPECT_EQ(s->puzzles().organ.key, 0);
+    EXPECT_EQ(s->puzzles().sequence("organ").key, 0);
 }
 
 // Simple rows: a tap on the tag from the view leads where the row says.

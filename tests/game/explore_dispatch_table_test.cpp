@@ -143,7 +143,9 @@ TEST(TouchRuleNotation, MistakesAreReportedWithTheirLine) {
         {"bg4-1\n    2x: go bg4-1-1a\n", "line 2: bad tag 2x"},
         {"bg4-1\n    26: fly away\n", "line 2: unknown action fly away"},
         {"bg4-1\n    26: if event404a go bg4-1-1a\n", "line 2: a guard without ':'"},
-        {"bg4-1\n    26: picture [spot 1-3]\n", "line 2: a picture needs a view"},
+        {"bg4-1\n    26: picture [spot 9]\n", "line 2: unknown choice [spot 9]"},
+        {"bg4-1\n    26: counter riddle9\n", "line 2: unknown counter lock riddle9"},
+        {"bg4-1\n    26: key riddle1\n", "line 2: unknown key sequence riddle1"},
         {"bg4-1\n    26: event404a := maybe\n", "line 2: a flag takes true or false"},
         {"    26: go bg4-1-1a\n", "line 1: a test outside an entry"},
         {"bg4-1z: same as bg4-1\n", "line 1: no earlier entry"},
@@ -192,14 +194,7 @@ TEST(TouchRuleChoices, Spot7ClosedAndOpen) {
     }
 }
 
-TEST(TouchRuleChoices, ChaliceFormIsTheNewestHeldAndFlagDefaultsAreFirstRunValues) {
-    EXPECT_EQ(touch::currentChaliceForm(reader({})), "");
-    EXPECT_EQ(touch::currentChaliceForm(reader({{"item4_3", true}})), "item4_3");
-    EXPECT_EQ(touch::currentChaliceForm(reader({{"item4_3", true}, {"item4_3c", true}})),
-              "item4_3c");
-    EXPECT_EQ(touch::currentChaliceForm(reader({{"item4_3b", true}, {"item4_3d", true}})),
-              "item4_3d");
-
+TEST(TouchRuleChoices, FlagDefaultsAreFirstRunValues) {
     EXPECT_TRUE(touch::flagDefault("event404a"));
     EXPECT_FALSE(touch::flagDefault("event411opened"));
     EXPECT_FALSE(touch::flagDefault("event427item4_19opened"));

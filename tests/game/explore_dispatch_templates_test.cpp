@@ -36,7 +36,7 @@ TEST_F(DispatchTest, OrganKeysShowTheirPictureAndPlayTheirNote) {
         Escape1GameScene* s = start((organ + ".png").c_str());
         ASSERT_NE(s, nullptr);
         tapTag(28 + k);
-        EXPECT_EQ(s->puzzles().organ.key, k);
+        EXPECT_EQ(s->puzzles().sequence("organ").key, k);
         EXPECT_EQ(s->currentView(), organ + "button" + std::to_string(k) + ".png");
         EXPECT_EQ(pictureOf(2), organ + "button" + std::to_string(k) + ".png");
         EXPECT_EQ(pf::Audio::get().lastEffect(), notes[k - 1]);
@@ -70,13 +70,13 @@ TEST_F(DispatchTest, CounterButtonsStepTheirPictureAndWrapAfterTheTop) {
         auto counter = [&] {
             switch (p.firstTag) {
                 case 103:
-                    return s->puzzles().riddle1[std::size_t(p.k - 1)];
+                    return s->puzzles().counter("riddle1")[std::size_t(p.k - 1)];
                 case 116:
-                    return s->puzzles().riddle5[std::size_t(p.k - 1)];
+                    return s->puzzles().counter("riddle5")[std::size_t(p.k - 1)];
                 case 181:
-                    return s->puzzles().riddle6[std::size_t(p.k - 1)];
+                    return s->puzzles().counter("riddle6")[std::size_t(p.k - 1)];
                 default:
-                    return s->puzzles().riddle3[std::size_t(p.k - 1)];
+                    return s->puzzles().counter("riddle3")[std::size_t(p.k - 1)];
             }
         };
         for (int value = 1; value <= p.top; ++value) {
@@ -106,7 +106,7 @@ TEST_F(DispatchTest, TheFiveButtonsAnswerOnlyWithTheHammer) {
         Escape1GameScene* s = start("bg4-5a-1b.png");
         select(c.selected);
         tapTag(164);
-        EXPECT_EQ(s->puzzles().sequence.button, c.presses ? 3 : 0);
+        EXPECT_EQ(s->puzzles().sequence("buttons").key, c.presses ? 3 : 0);
         EXPECT_EQ(opacityOf(164), c.presses ? 255 : 0);
         if (c.presses) {
             EXPECT_EQ(pf::Audio::get().lastEffect(), "se_riddle305.mp3");
@@ -190,15 +190,15 @@ TEST_F(DispatchTest, TheClockTurnsOnlyInStageThreeWhileUnsolved) {
         store().setInt("stageProgress", c.stage);
         store().setBool("event402a", c.unsolved);
         Escape1GameScene* s = start("bg4-3-3a-2a-1a.png");
-        s->puzzles().clock.clockwise = c.clockwise;
+        s->puzzles().dial("clock").clockwise = c.clockwise;
         lines_.clear();
         tapTag(142);
         const bool turned = c.hour != 0;
-        EXPECT_EQ(s->puzzles().clock.hour, c.hour);
-        EXPECT_FLOAT_EQ(s->puzzles().clock.angle, c.angle);
+        EXPECT_EQ(s->puzzles().dial("clock").hour, c.hour);
+        EXPECT_FLOAT_EQ(s->puzzles().dial("clock").angle, c.angle);
         EXPECT_FLOAT_EQ(s->getChildByTag(140)->getRotation(), c.angle);
-        EXPECT_EQ(s->puzzles().clock.moved, turned ? 1 : 0);
-        EXPECT_EQ(s->puzzles().clock.stage, turned ? 1 : 0);
+        EXPECT_EQ(s->puzzles().dial("clock").moved, turned ? 1 : 0);
+        EXPECT_EQ(s->puzzles().dial("clock").stage, turned ? 1 : 0);
         EXPECT_EQ(mentioned(std::to_string(c.hour) + "時"), turned);
         if (turned) {
             EXPECT_EQ(pf::Audio::get().lastEffect(), "se_riddle101.mp3");

@@ -49,14 +49,14 @@ TEST_P(OrganTest, JudgesEachKeyAMomentAfterItsPress) {
     goTo(c.view);
     for (std::size_t i = 0; i < c.keys.size(); ++i) {
         SCOPED_TRACE(i + 1);
-        scene().puzzles().organ.key = c.keys[i];
+        scene().puzzles().sequence("organ").key = c.keys[i];
         scene().changeBackGround1("bg4-1-2a-1a-1abutton1.png");
         ASSERT_TRUE(scene().runEvent("404"));
         wait(0.2);
         EXPECT_EQ(view(), "bg4-1-2a-1a-1abutton1.png") << "judged too early";
         wait(0.15);
         EXPECT_EQ(view(), c.view);
-        EXPECT_EQ(scene().puzzles().organ.key, 0);
+        EXPECT_EQ(scene().puzzles().sequence("organ").key, 0);
         const int failures = count("失敗だよ");
         if (c.failAfter == 0 || int(i) + 1 < c.failAfter) {
             EXPECT_EQ(failures, 0);
@@ -69,7 +69,7 @@ TEST_P(OrganTest, JudgesEachKeyAMomentAfterItsPress) {
     EXPECT_EQ(count("正解だよ"), c.opens ? 1 : 0);
     if (!c.opens) {
         EXPECT_TRUE(scene().isTouchEnabled());
-        EXPECT_EQ(scene().puzzles().organ.stage, 0);
+        EXPECT_EQ(scene().puzzles().sequence("organ").stage, 0);
         return;
     }
     EXPECT_TRUE(played("se_riddle109.mp3"));
@@ -150,16 +150,16 @@ TEST_P(ClockTest, ThreeConfirmedTurnsOpenTheClock) {
     const bool clockwiseAfter[] = {false, true, true};
     for (std::size_t i = 0; i < c.hours.size(); ++i) {
         // What the turns would have left.
-        if (scene().puzzles().clock.stage == 0) scene().puzzles().clock.stage = 1;
-        scene().puzzles().clock.hour = c.hours[i];
-        scene().puzzles().clock.angle = 30.0f * c.hours[i];
-        hand->setRotation(scene().puzzles().clock.angle);
-        scene().puzzles().clock.moved = 1;
+        if (scene().puzzles().dial("clock").stage == 0) scene().puzzles().dial("clock").stage = 1;
+        scene().puzzles().dial("clock").hour = c.hours[i];
+        scene().puzzles().dial("clock").angle = 30.0f * c.hours[i];
+        hand->setRotation(scene().puzzles().dial("clock").angle);
+        scene().puzzles().dial("clock").moved = 1;
         ASSERT_TRUE(scene().runEvent("402"));
         if (i + 1 < c.hours.size()) {
-            EXPECT_EQ(scene().puzzles().clock.stage, int(i) + 2);
-            EXPECT_EQ(scene().puzzles().clock.clockwise, clockwiseAfter[i]);
-            EXPECT_EQ(scene().puzzles().clock.moved, 0);
+            EXPECT_EQ(scene().puzzles().dial("clock").stage, int(i) + 2);
+            EXPECT_EQ(scene().puzzles().dial("clock").clockwise, clockwiseAfter[i]);
+            EXPECT_EQ(scene().puzzles().dial("clock").moved, 0);
         }
     }
     for (const char* line : {"OK1", "OK2", "OK3", "正解だよ", "失敗だよ"}) {
@@ -169,11 +169,11 @@ TEST_P(ClockTest, ThreeConfirmedTurnsOpenTheClock) {
         EXPECT_EQ(count(line), expected ? 1 : 0) << line;
     }
     // Either way the dial starts over.
-    EXPECT_EQ(scene().puzzles().clock.stage, 0);
-    EXPECT_EQ(scene().puzzles().clock.hour, 0);
-    EXPECT_EQ(scene().puzzles().clock.clockwise, 1);
-    EXPECT_EQ(scene().puzzles().clock.sequenceCorrect, 0);
-    EXPECT_EQ(scene().puzzles().clock.angle, 0.0f);
+    EXPECT_EQ(scene().puzzles().dial("clock").stage, 0);
+    EXPECT_EQ(scene().puzzles().dial("clock").hour, 0);
+    EXPECT_EQ(scene().puzzles().dial("clock").clockwise, 1);
+    EXPECT_EQ(scene().puzzles().dial("clock").sequenceCorrect, 0);
+    EXPECT_EQ(scene().puzzles().dial("clock").angle, 0.0f);
     EXPECT_EQ(hand->getRotation(), 0.0f);
     const std::vector<std::string> confirms(c.solved ? 2 : 3, "se_riddle109.mp3");
     std::vector<std::string> sounds = effects();
@@ -210,8 +210,8 @@ TEST_F(PuzzleTest, ConfirmingWithoutATurnDoesNothing) {
     clearLog();
     ASSERT_TRUE(scene().runEvent("402"));
     EXPECT_TRUE(effects().empty());
-    EXPECT_EQ(scene().puzzles().clock.stage, 0);
-    EXPECT_EQ(scene().puzzles().clock.clockwise, 1);
+    EXPECT_EQ(scene().puzzles().dial("clock").stage, 0);
+    EXPECT_EQ(scene().puzzles().dial("clock").clockwise, 1);
     EXPECT_EQ(count("失敗だよ"), 0);
 }
 
@@ -234,16 +234,14 @@ TEST_P(SequenceTest, ChecksThePressThatIsStoredWhenTheCheckRuns) {
     for (const auto& group : c.groups) {
         const double first = now();
         for (int button : group) {
-            scene().getChildByTag(161 + button)->setOpacity(255);
-            scene().puzzles().sequence.button = button;
-            ASSERT_TRUE(scene().runEvent("424"));
+            tapTag(161 + button);
             if (button != group.back()) wait(0.1);
         }
         // One judgement, 0.3 s after the first press of the group.
         runUntil(first + 0.3 - 0.02);
-        EXPECT_EQ(scene().puzzles().sequence.button, group.back());
+        EXPECT_EQ(scene().puzzles().sequence("buttons").key, group.back());
         runUntil(first + 0.3 + 0.02);
-        EXPECT_EQ(scene().puzzles().sequence.button, 0);
+        EXPECT_EQ(scene().puzzles().sequence("buttons").key, 0);
         EXPECT_EQ(scene().getChildByTag(161 + group.back())->getOpacity(), 0);
         if (!c.solved || &group != &c.groups.back()) {
             // Only the success locks; the hammer stays selected between presses.
@@ -254,7 +252,7 @@ TEST_P(SequenceTest, ChecksThePressThatIsStoredWhenTheCheckRuns) {
     EXPECT_EQ(count("失敗だよ"), c.failures);
     EXPECT_EQ(count("正解だよ"), c.solved ? 1 : 0);
     if (!c.solved) {
-        EXPECT_EQ(scene().puzzles().sequence.stage, 0);
+        EXPECT_EQ(scene().puzzles().sequence("buttons").stage, 0);
         EXPECT_TRUE(store().getBool("event424a", false));
         return;
     }
@@ -295,13 +293,13 @@ class CounterTest : public PuzzleTest, public ::testing::WithParamInterface<Coun
     std::span<int> counters(int event) {
         switch (event) {
             case 405:
-                return scene().puzzles().riddle1;
+                return scene().puzzles().counter("riddle1");
             case 416:
-                return scene().puzzles().riddle3;
+                return scene().puzzles().counter("riddle3");
             case 433:
-                return scene().puzzles().riddle5;
+                return scene().puzzles().counter("riddle5");
             default:
-                return scene().puzzles().riddle6;
+                return scene().puzzles().counter("riddle6");
         }
     }
     void setCounters(const std::vector<int>& values) {
@@ -377,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(Locks, CounterTest,
 
 TEST_F(PuzzleTest, Riddle6SuccessTakesTheTwoKeysAway) {
     setBox({"item4_22", "item4_23", "item4_3"});
-    scene().puzzles().riddle6 = {8, 19, 4, 17, 12, 6};
+    scene().puzzles().counter("riddle6") = {8, 19, 4, 17, 12, 6};
     ASSERT_TRUE(scene().runEvent("438"));
     wait(1.1);
     EXPECT_EQ(box(), std::vector<std::string>{"item4_3"});

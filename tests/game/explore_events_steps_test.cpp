@@ -7,6 +7,7 @@
 
 #include "explore_events_fixture.h"
 #include "game/exploration/events_table.h"
+#include "game/exploration/puzzles.h"
 #include "game/exploration/views_data.h"
 #include "game/narrative/escape1_novel_layer.h"
 #include "platform/notification.h"
@@ -320,8 +321,7 @@ std::vector<std::span<const events::Step>> stepLists() {
     std::vector<std::span<const events::Step>> lists;
     std::vector<std::span<const events::Step>> todo;
     for (const auto& row : events::eventTable()) todo.push_back(row.steps);
-    for (const auto& puzzle : events::counterPuzzles()) todo.push_back(puzzle.solved);
-    for (const auto& frame : events::openingFrames()) todo.push_back(frame.then);
+    for (const auto& lock : puzzles::table().counters) todo.push_back(lock.right);
     while (!todo.empty()) {
         const auto list = todo.back();
         todo.pop_back();
@@ -352,8 +352,8 @@ TEST(EventTable, RowsAreUniqueAndEveryFollowUpAndViewExists) {
             if (namesView && step.view) {
                 EXPECT_NE(findView(step.view), nullptr) << step.view;
             }
-            if (step.op == events::Op::Puzzle && step.puzzle == steps::Puzzle::CounterCheck) {
-                EXPECT_NE(events::findCounterPuzzle(step.number), nullptr) << step.number;
+            if (step.op == events::Op::Puzzle) {
+                EXPECT_TRUE(puzzles::isPuzzle(step.puzzle, step.text)) << step.text;
             }
         }
     }

@@ -39,14 +39,14 @@ TEST_F(TapTest, OrganMelodyOpensTheOrgan) {
 TEST_F(TapTest, ClockCombinationThroughTheTurnButton) {
     goTo("bg4-3-3a-2a-1a.png");
     taps(142, 6);
-    EXPECT_EQ(scene().puzzles().clock.hour, 6);
+    EXPECT_EQ(scene().puzzles().dial("clock").hour, 6);
     EXPECT_EQ(scene().getChildByTag(140)->getRotation(), 180.0f);
     tapTag(141);
     taps(142, 9);  // counter-clockwise: 6 → 9
-    EXPECT_EQ(scene().puzzles().clock.hour, 9);
+    EXPECT_EQ(scene().puzzles().dial("clock").hour, 9);
     tapTag(141);
     taps(142, 6);  // clockwise: 9 → 3
-    EXPECT_EQ(scene().puzzles().clock.hour, 3);
+    EXPECT_EQ(scene().puzzles().dial("clock").hour, 3);
     tapTag(141);
     EXPECT_EQ(count("正解だよ"), 1);
     EXPECT_EQ(scene().getChildByTag(140)->getRotation(), 0.0f);
@@ -66,7 +66,7 @@ TEST_F(TapTest, FiveButtonsWithTheHammerSelected) {
     tapTag(164);
     tapTag(162);
     wait(0.35);
-    EXPECT_EQ(scene().puzzles().sequence.stage, 2);
+    EXPECT_EQ(scene().puzzles().sequence("buttons").stage, 2);
     for (int button : {4, 2, 5}) {
         tapTag(161 + button);
         wait(0.35);

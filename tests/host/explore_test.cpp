@@ -157,7 +157,7 @@ TEST_F(ExplorePlayer, AQuitInTheTurnToStage2ContinuesIntoIt) {
     const State organ = at("bg4-1-2a-1a-1a.png", false, newGame());
     ASSERT_TRUE(player->restore(organ, {}, nullptr));
     const std::vector<Action> actions = player->actions(organ);
-    const Action* melody = first(actions, Action::Kind::Solve, explore::kSolveOrgan);
+    const Action* melody = first(actions, Action::Kind::Solve, explore::kSolveSequence);
     ASSERT_NE(melody, nullptr);
     explore::Script script;
     const explore::Outcome o = player->perform(organ, *melody, &script);

@@ -28,14 +28,17 @@ void collect(const events::Step& s, std::set<std::string>& names) {
             if (s.view) names.insert(s.view);
             if (s.text) names.insert(s.text);
             break;
-        case Op::Frames:
-            for (const events::Frame& f : s.frames->frames) {
+        case Op::Frames: {
+            const events::Animation* frames = s.frames ? s.frames : events::findFrames(s.text);
+            ASSERT_NE(frames, nullptr) << s.text;
+            for (const events::Frame& f : frames->frames) {
                 names.insert(f.picture);
                 if (f.sound) names.insert(f.sound);
             }
-            collect(s.frames->last, names);
-            if (s.frames->finalView) names.insert(s.frames->finalView);
+            collect(frames->last, names);
+            if (frames->finalView) names.insert(frames->finalView);
             break;
+        }
         case Op::Decide:
             for (const steps::Branch& b : s.nested) collect(b.steps, names);
             break;
@@ -60,16 +63,17 @@ void collect(const std::vector<touch::Branch>& decision, const touch::Entry& ent
             if (a.op == K::Sound) names.insert(a.text);
             if (a.op == K::Decide) collect(a.nested, entry, test, names);
             if (a.op != K::Puzzle) continue;
-            if (a.puzzle == touch::Template::OrganKey) {
+            const puzzles::KeySequence* seq = puzzles::findSequence(a.text);
+            if (a.puzzle == steps::Puzzle::Key && seq && !seq->keySounds.empty()) {
                 const std::string view = entry.view;
                 names.insert(view.substr(0, view.size() - 4) + "button" + std::to_string(test.k) +
                              ".png");
-                names.insert(std::string(puzzles::organKeySound(test.k)));
+                names.insert(seq->keySounds.at(std::size_t(test.k - 1)));
             }
-            if (a.puzzle == touch::Template::CounterButton) {
-                const puzzles::CounterLock& p = puzzles::counterLocks()[size_t(a.number)];
-                for (int c = 1; c <= p.top; ++c) {
-                    names.insert(std::string(p.stem) + std::to_string(test.k) + "count" +
+            const puzzles::CounterLock* p = puzzles::findCounterLock(a.text);
+            if (a.puzzle == steps::Puzzle::Counter && p) {
+                for (int c = 1; c <= p->top; ++c) {
+                    names.insert(std::string(p->stem) + std::to_string(test.k) + "count" +
                                  std::to_string(c) + ".png");
                 }
             }
@@ -86,15 +90,17 @@ void expectInPack(const std::set<std::string>& names) {
 TEST(AssetPackTables, HoldsEveryPictureAndSoundOfTheStoryEvents) {
     std::set<std::string> names;
     for (const events::EventRow& row : events::eventTable()) collect(row.steps, names);
-    for (const events::CounterPuzzle& p : events::counterPuzzles()) collect(p.solved, names);
-    for (const events::OpeningFrame& f : events::openingFrames()) {
-        names.insert(f.picture);
-        collect(f.then, names);
+    const puzzles::Table& puzzles = puzzles::table();
+    for (const puzzles::KeySequence& s : puzzles.sequences) {
+        for (const events::Steps* list : {&s.judging, &s.right, &s.wrong}) collect(*list, names);
     }
-    for (const puzzles::OrganView& v : puzzles::organPuzzle().views) names.insert(v.view);
-    names.insert(puzzles::organPuzzle().sound);
-    names.insert(puzzles::clockPuzzle().confirmSound);
-    names.insert(puzzles::sequencePuzzle().view);
+    for (const puzzles::CounterLock& c : puzzles.counters) collect(c.right, names);
+    for (const puzzles::SocketSet& s : puzzles.sockets) {
+        for (const events::Steps* list : {&s.filling, &s.filled}) collect(*list, names);
+    }
+    for (const puzzles::Dial& d : puzzles.dials) {
+        for (const events::Steps* list : {&d.confirmed, &d.right, &d.wrong}) collect(*list, names);
+    }
     EXPECT_GT(names.size(), 120u);
     expectInPack(names);
 }

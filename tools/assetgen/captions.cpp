@@ -23,7 +23,8 @@ std::string shortItem(std::string_view key) {
 
 // The words of one caption, gathered by kind and written in a fixed order.
 struct Words {
-    std::vector<std::string> to, use, ev, msg, story, puzzle;
+    std::vector<std::string> to, use, ev, msg, story, puzzle, pressUse;
+    bool press = false;  // the hotspot is a puzzle's key, dial or socket
 
     static void add(std::vector<std::string>& list, std::string w) {
         if (std::find(list.begin(), list.end(), w) == list.end()) list.push_back(std::move(w));
@@ -65,49 +66,43 @@ struct Words {
                 branches(a.nested, test);
                 break;
             case K::Puzzle:
-                puzzleWords(a, test.k);
+                puzzleWords(a, test);
                 break;
             default:
                 break;
         }
     }
 
-    void puzzleWords(const touch::Action& a, int k) {
-        const std::string n = std::to_string(k);
+    // A press on a puzzle is captioned as the puzzle's key or dial; what the press starts
+    // besides is the puzzle's business.
+    void puzzleWords(const touch::Action& a, const touch::Test& test) {
+        const std::string n = std::to_string(test.k);
+        const std::string_view name = a.text ? a.text : "";
         switch (a.puzzle) {
-            case touch::Template::OrganKey:
-                add(puzzle, "key " + n);
-                break;
-            case touch::Template::CounterButton: {
-                const auto puzzles = puzzles::counterLocks();
-                const bool known = a.number >= 0 && static_cast<size_t>(a.number) < puzzles.size();
-                add(puzzle, (known ? std::string(puzzles[static_cast<size_t>(a.number)].name) + " "
-                                   : std::string()) +
-                                "dial " + n);
+            case steps::Puzzle::Key: {
+                const puzzles::KeySequence* seq = puzzles::findSequence(name);
+                add(puzzle, (seq && !seq->keySounds.empty() ? "key " : "button ") + n);
                 break;
             }
-            case touch::Template::SequenceButton:
-                add(puzzle, "button " + n);
+            case steps::Puzzle::Counter:
+                add(puzzle, std::string(name) + " dial " + n);
                 break;
-            case touch::Template::Socket:
-            case touch::Template::Socket5: {
-                const auto sockets = puzzles::sockets();
-                const int s = a.puzzle == touch::Template::Socket5 ? 5 : k;
-                add(puzzle, "socket " + std::to_string(s));
-                if (s >= 1 && static_cast<size_t>(s) <= sockets.size()) {
-                    add(use, shortItem(sockets[static_cast<size_t>(s) - 1].item));
+            case steps::Puzzle::Socket:
+                if (const puzzles::SocketSet* set = puzzles::findSocketSet(name)) {
+                    for (size_t i = 0; i < set->sockets.size(); ++i) {
+                        if (set->sockets[i].tag != test.tag) continue;
+                        add(puzzle, "socket " + std::to_string(i + 1));
+                        add(pressUse, shortItem(set->sockets[i].item));
+                    }
                 }
                 break;
-            }
-            case touch::Template::ClockTurn:
+            case steps::Puzzle::Turn:
                 add(puzzle, "turn hand");
                 break;
-            case touch::Template::Chalice:
-                add(use, "4_20");
-                break;
             default:  // checks, not presses: nothing to write on a hotspot
-                break;
+                return;
         }
+        press = true;
     }
 
     std::string text() const {
@@ -119,6 +114,10 @@ struct Words {
             for (size_t i = 0; i < list.size(); ++i) out += (i ? sep : "") + list[i];
         };
         part("", puzzle, ", ");
+        if (press) {
+            part("use ", pressUse, "/");
+            return out;
+        }
         part("→ ", to, " / ");
         part("use ", use, "/");
         part("ev ", ev, "/");

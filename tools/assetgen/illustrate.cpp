@@ -33,6 +33,7 @@ constexpr SpotRow kSpots[] = {
     {"1-1a", Thing::Window},
     {"1-2a", Thing::Organ},
     {"1-2a-1a", Thing::Console},
+    {"organ", Thing::Console},  // the choice of the three keyboard close-ups
     {"1-2a-2a", Thing::LowDoor},
     {"1-2a-2e", Thing::Passage},
     {"spot 1-3", Thing::Altar},

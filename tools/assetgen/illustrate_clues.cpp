@@ -114,23 +114,27 @@ constexpr Rgb kRedInk{0.72, 0.08, 0.06};
 // ---- What the clues say ----
 
 std::span<const int> melody() {
-    return puzzles::organPuzzle().melody;
+    const puzzles::KeySequence* organ = puzzles::findSequence("organ");
+    return organ ? std::span<const int>(organ->answer) : std::span<const int>();
 }
 
 std::span<const int> strikes() {
-    return puzzles::sequencePuzzle().buttons;
+    const puzzles::KeySequence* buttons = puzzles::findSequence("buttons");
+    return buttons ? std::span<const int>(buttons->answer) : std::span<const int>();
 }
 
-std::vector<int> lockValues(int event) {
-    const events::CounterPuzzle* p = events::findCounterPuzzle(event);
+std::vector<int> lockValues(std::string_view lock) {
+    const puzzles::CounterLock* p = puzzles::findCounterLock(lock);
     if (!p) return {};
-    return {p->required.begin(), p->required.end()};
+    return p->required;
 }
 
 std::vector<ClockStep> clockSteps() {
     std::vector<ClockStep> out;
     bool clockwise = true;  // the hand's first turns go clockwise
-    for (const puzzles::ClockStage& s : puzzles::clockPuzzle().stages) {
+    const puzzles::Dial* clock = puzzles::findDial("clock");
+    if (!clock) return out;
+    for (const puzzles::DialStage& s : clock->stages) {
         out.push_back({s.hour, clockwise});
         clockwise = s.clockwiseAfter;
     }
@@ -480,7 +484,7 @@ void grill(cairo_t* cr, Box b, bool hot) {
     cairo_restore(cr);
     ring(cr, cx, cy, r * 0.97, hot ? iron : Rgb{0.55, 0.55, 0.56}, std::max(2.0, r * 0.06));
     if (hot) return;  // red hot: nothing on it can be read
-    const std::vector<int> values = lockValues(438);
+    const std::vector<int> values = lockValues("riddle6");
     static constexpr int kOrder[6] = {3, 0, 5, 1, 4, 2};  // the letters' places on the grate
     const Rgb scratch{0.93, 0.9, 0.82};
     for (int k = 0; k < 6; ++k) {
@@ -525,7 +529,7 @@ void appleUnderside(cairo_t* cr, Box b) {
     shadedDisc(cr, cx, cy, r, cx, cy, {0.78, 0.16, 0.1}, {0.42, 0.05, 0.04});
     fillEllipse(cr, cx, cy, r * 0.78, r * 0.78, {0.86, 0.8, 0.66});
     ring(cr, cx, cy, r * 0.78, kBrass, r * 0.04);
-    const std::vector<int> values = lockValues(433);
+    const std::vector<int> values = lockValues("riddle5");
     static constexpr int kPlace[4] = {3, 1, 4, 2};  // rows, clockwise from the top left
     const Rgb ink{0.3, 0.08, 0.05};
     for (int i = 0; i < 4; ++i) {
@@ -607,7 +611,7 @@ void stillLife(cairo_t* cr, Box b) {
     gradientRect(cr, {b.x, b.y, b.w, b.h * 0.62}, {0.2, 0.16, 0.2}, {0.32, 0.22, 0.16});
     gradientRect(cr, {b.x, b.y + b.h * 0.62, b.w, b.h * 0.38}, {0.36, 0.2, 0.1}, {0.18, 0.1, 0.06});
     fillRect(cr, {b.x, b.y + b.h * 0.6, b.w, b.h * 0.04}, {0.45, 0.28, 0.14});
-    const std::vector<int> want = lockValues(405);
+    const std::vector<int> want = lockValues("riddle1");
     std::vector<int> things;
     for (int wheel = 1; wheel <= 3; ++wheel) {
         const int n = wheel - 1 < static_cast<int>(want.size()) ? want[wheel - 1] : 0;
@@ -644,7 +648,7 @@ void numeralSampler(cairo_t* cr, Box b) {
     strokeRect(cr, {cloth.x + 5, cloth.y + 5, cloth.w - 10, cloth.h - 10}, {0.55, 0.1, 0.1}, 2);
     cairo_restore(cr);
     std::string s;
-    for (int v : lockValues(416)) {
+    for (int v : lockValues("riddle3")) {
         if (!s.empty()) s += "・";
         s += roman(v);
     }

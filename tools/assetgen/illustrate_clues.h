@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "tools/assetgen/illustrate_paint.h"
@@ -16,9 +17,9 @@ using paint::Rgb;
 
 // ---- What the clues say ----
 
-std::span<const int> melody();           // organ keys, 1-12
-std::span<const int> strikes();          // the five bricks struck, by button number 1-5
-std::vector<int> lockValues(int event);  // the counters of lock 405, 416, 433 or 438
+std::span<const int> melody();                       // organ keys, 1-12
+std::span<const int> strikes();                      // the five bricks struck, by button number 1-5
+std::vector<int> lockValues(std::string_view lock);  // the counters of a lock ("riddle1")
 struct ClockStep {
     int hour;  // 0-11, 0 at the top
     bool clockwise;

@@ -21,9 +21,11 @@ Box inset(Box b, double fx, double fy) {
 // Which of the tablet's sockets a fragment fits (1-4), 0 for anything else.
 int socketOf(std::string_view key) {
     int k = 1;
-    for (const puzzles::Socket& s : puzzles::sockets()) {
-        if (key == s.item && k <= 4) return k;
-        ++k;
+    for (const puzzles::SocketSet& set : puzzles::table().sockets) {
+        for (const puzzles::Socket& s : set.sockets) {
+            if (key == s.item && k <= 4) return k;
+            ++k;
+        }
     }
     return 0;
 }

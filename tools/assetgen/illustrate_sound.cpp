@@ -77,9 +77,14 @@ Recipe recipeOf(std::string_view stem) {
     for (const SoundRow& r : kSounds) {
         if (stem == r.name) return r.recipe;
     }
-    const std::string confirm =
-        puzzles::clockPuzzle().confirmSound ? puzzles::clockPuzzle().confirmSound : "";
-    if (!confirm.empty() && confirm.substr(0, confirm.rfind('.')) == stem) return Recipe::Tick;
+    // The sound of a dial's confirmed stage ticks.
+    for (const puzzles::Dial& d : puzzles::table().dials) {
+        for (const steps::Step& s : d.confirmed) {
+            if (s.op != steps::Op::Sound || !s.text) continue;
+            const std::string_view confirm = s.text;
+            if (confirm.substr(0, confirm.rfind('.')) == stem) return Recipe::Tick;
+        }
+    }
     return Recipe::Knock;
 }
 
