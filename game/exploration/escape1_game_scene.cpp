@@ -16,6 +16,7 @@
 #include "game/app/settings.h"
 #include "game/content/coverage.h"
 #include "game/exploration/navigation_data.h"
+#include "game/exploration/steps_run.h"
 #include "game/exploration/views_data.h"
 #include "game/items/item_status_layer.h"
 #include "game/items/menu_game2_layer.h"
@@ -543,12 +544,7 @@ void Escape1GameScene::arrow(int which) {
             break;
     }
     // A key picture or an event picture has no rule: everything stays as it is.
-    if (!step) return;
-    hideLayout(step->hide);
-    showLayout(step->target);
-    if (step->toMainView) mainViewArrows();
-    if (step->clearReturnView) returnView_ = "";
-    changeBackGround1(step->target);
+    if (step) steps::runAll(*this, step->steps());
 }
 
 void Escape1GameScene::menuButtonArrowOn() {

@@ -346,3 +346,19 @@ std::optional<NavStep> backGroundBottomChangeImgCalc(std::string_view view,
                    .toMainView = isMainView(target),
                    .clearReturnView = r->clearsReturnView};
 }
+
+steps::Steps NavStep::steps() const {
+    steps::Steps out;
+    auto add = [&](steps::Op op, const char* view) {
+        steps::Step s;
+        s.op = op;
+        s.view = view;
+        out.push_back(std::move(s));
+    };
+    if (hide) add(steps::Op::Hide, hide);
+    add(steps::Op::Layout, target);
+    if (toMainView) add(steps::Op::MainViewArrows, nullptr);
+    if (clearReturnView) add(steps::Op::SetReturnView, nullptr);
+    add(steps::Op::Picture, target);
+    return out;
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/exploration/condition.h"
+#include "game/exploration/steps.h"
 #include "game/exploration/views_data.h"
 
 inline constexpr char kNavigationFile[] = "navigation.txt";
@@ -89,6 +90,9 @@ struct NavStep {
     const char* target = nullptr;
     bool toMainView = false;
     bool clearReturnView = false;
+    // The same in the step language, for the scene to run: hide, layout, main view arrows,
+    // the return view cleared, picture.
+    steps::Steps steps() const;
 };
 
 // Left and right from a main view (nothing from a close-up); back from a close-up (nothing from a
