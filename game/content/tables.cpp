@@ -12,6 +12,7 @@
 #include "game/narrative/passages.h"
 #include "game/narrative/stories.h"
 #include "game/scenes/outline_text.h"
+#include "game/state/init_user_service.h"
 #include "game/state/item_catalogue.h"
 
 namespace content {
@@ -28,6 +29,7 @@ struct TableRow {
 };
 
 const TableRow kTables[] = {
+    {InitUserService::kFile, &InitUserService::faults, nullptr},
     {ItemCatalogue::kFile, &ItemCatalogue::faults, nullptr},
     {kViewsFile, &viewFaults, nullptr},
     {kNavigationFile, &navigationFaults, &crossCheckNavigation},

@@ -8,24 +8,9 @@
 
 namespace flags {
 
-namespace {
-
-// Keys whose absence means something other than a new game: a socket whose flag is missing
-// reads as filled (its picture shows), for the picture and the socket rules alike.
-constexpr struct {
-    std::string_view key;
-    bool value;
-} kAbsentMeans[] = {
-    {"event411button1", false}, {"event411button2", false}, {"event411button3", false},
-    {"event411button4", false}, {"event411button5", false},
-};
-
-}  // namespace
-
 bool defaultOf(std::string_view key) {
-    for (const auto& row : kAbsentMeans) {
-        if (row.key == key) return row.value;
-    }
+    // A few keys read otherwise when missing (an unfilled socket's flag).
+    if (const std::optional<bool> absent = InitUserService::absentValue(key)) return *absent;
     for (const FirstRunValue& v : InitUserService::firstRunValues()) {
         if (v.key != key) continue;
         if (const bool* b = std::get_if<bool>(&v.value)) return *b;

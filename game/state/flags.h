@@ -1,6 +1,6 @@
 // The one reader of store flags and numbers the game's tables use: every key has one default,
-// its first-run value (item keys, the obtained flags, read false), save the few keys listed in
-// flags.cpp whose absence the game reads otherwise.
+// its first-run value (item keys, the obtained flags, read false), save the few keys whose
+// absence content/first_run.txt says the game reads otherwise.
 #pragma once
 
 #include <string_view>

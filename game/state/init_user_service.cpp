@@ -1,133 +1,77 @@
 #include "game/state/init_user_service.h"
 
-#include <array>
+#include <set>
 #include <type_traits>
 
+#include "game/content/content.h"
 #include "game/state/keys.h"
 #include "platform/store.h"
 
 namespace {
 
-constexpr bool F = false;
-constexpr bool T = true;
+struct FirstRun {
+    std::vector<FirstRunValue> values;
+    std::vector<std::pair<std::string_view, bool>> absent;
+};
 
-// The first-run values, in the order they are written.
-constexpr auto kFirstRun = std::to_array<FirstRunValue>({
-    // Progress.
-    {keys::kMember, F},
-    {keys::kStoryProgress, 1},
-    {keys::kStageProgress, 1},
-    {keys::kMessageProgress, 1},
-    // Obtained flags.
-    {"item4_1", F},
-    {"item4_2", F},
-    {"item4_3", F},
-    {"item4_3b", F},
-    {"item4_3c", F},
-    {"item4_3d", F},
-    {"item4_4", F},
-    {"item4_5", F},
-    {"item4_5b", F},
-    {"item4_6", F},
-    {"item4_7", F},
-    {"item4_7b", F},
-    {"item4_8", F},
-    {"item4_9", F},
-    {"item4_9b", F},
-    {"item4_10", F},
-    {"item4_11", F},
-    {"item4_12", F},
-    {"item4_12b", F},
-    {"item4_13", F},
-    {"item4_14", F},
-    {"item4_14b", F},
-    {"item4_15", F},
-    {"item4_15b", F},
-    {"item4_16", F},
-    {"item4_17", F},
-    {"item4_17b", F},
-    {"item4_18", F},
-    {"item4_18b", F},
-    {"item4_19", F},
-    {"item4_20", F},
-    {"item4_21", F},
-    {"item4_22", F},
-    {"item4_23", F},
-    {"item4_24", F},
-    {"item4_24b", F},
-    {"item4_25", F},
-    // The item box.
-    {keys::kItemBoxCount, 0},
-    {keys::kSelectItem, std::string_view(keys::kNoSelection)},
-    // Event flags.
-    {"event402a", T},
-    {"event402b", T},
-    {"event404a", T},
-    {"event404b", T},
-    {"event404c", T},
-    {"event405a", T},
-    {"event405b", T},
-    {"event408a", T},
-    {"event408b", T},
-    {"event409a", T},
-    {"event409b", T},
-    {"event411button1", T},
-    {"event411button2", T},
-    {"event411button3", T},
-    {"event411button4", T},
-    {"event411button5", T},
-    {"event411opened", F},
-    {"event411a", T},
-    {"event412a", T},
-    {"event416a", T},
-    {"event419a", T},
-    {"event421a", T},
-    {"event422a", T},
-    {"event422b", T},
-    {"event424a", T},
-    {"event426a", T},
-    {"event427a", T},
-    {"event428a", T},
-    {"event428b", T},
-    {"event431a", T},
-    {"event432a", T},
-    {"event433a", T},
-    {"event437a", T},
-    {"event437b", T},
-    {"event438a", T},
-    {"event440a", T},
-    {"event440b", T},
-    {"event441a", T},
-    {"event441b", T},
-    {"event444a", T},
-    {"event445a", T},
-    {"event446a", T},
-    {"event447a", T},
-    {"event448a", T},
-    // Fixture flags: true while the item is away from its place, false/true for open containers.
-    {"event414item4_3", T},
-    {"event414item4_24", T},
-    {"event427item4_16opened", F},
-    {"event427item4_19opened", F},
-    {"event429item4_3", T},
-    {"event429item4_24", T},
-    {"event431item4_17", T},
-    {"event431item4_17b", T},
-    {"event431item4_18b", F},
-    {"event435item4_15", T},
-    {"event435item4_18", T},
-    {"event436item4_15", T},
-    {"event436item4_18", T},
-    // Message flags: true until the message has been shown once.
-    {"message402Flag", T},
-    {"message408Flag", T},
-    {"message410Flag", T},
-    {"message416Flag", T},
-    {"message418Flag", T},
-    {"message427Flag", T},
-    {"message434Flag", T},
-    {"message440Flag", T},
-});
+bool boolean(std::string_view s, bool* out) {
+    if (s != "true" && s != "false") return false;
+    *out = s == "true";
+    return true;
+}
+
+// "KEY := VALUE[, absent: true|false]": a boolean, an integer or a text.
+void readFirstRun(std::string_view text, FirstRun& table, content::Faults& faults) {
+    std::set<std::string_view> seen;
+    for (const content::Line& line : content::lines(text)) {
+        const std::size_t assign = line.text.find(" := ");
+        if (assign == std::string_view::npos) {
+            faults.add(line.number, "expected KEY := VALUE");
+            continue;
+        }
+        const std::string_view key = content::trim(line.text.substr(0, assign));
+        const auto parts = content::split(line.text.substr(assign + 4), ',');
+        if (!content::isName(key)) {
+            faults.add(line.number, "bad key " + std::string(key));
+            continue;
+        }
+        if (!seen.insert(key).second) {
+            faults.add(line.number, "a second row for " + std::string(key));
+            continue;
+        }
+        FirstRunValue row{content::keep(key), false};
+        bool b = false;
+        std::int32_t n = 0;
+        if (boolean(parts[0], &b)) {
+            row.value = b;
+        } else if (int i = 0; content::integer(parts[0], &i)) {
+            n = i;
+            row.value = n;
+        } else if (parts[0].empty()) {
+            faults.add(line.number, "no value for " + std::string(key));
+            continue;
+        } else {
+            row.value = std::string_view(content::keep(parts[0]));
+        }
+        if (parts.size() > 1) {
+            std::string_view absent = parts[1];
+            bool value = false;
+            if (parts.size() > 2 || !content::eat(absent, "absent: ") ||
+                !boolean(content::trim(absent), &value) ||
+                !std::holds_alternative<bool>(row.value)) {
+                faults.add(line.number, "expected a flag's \", absent: true|false\"");
+                continue;
+            }
+            table.absent.emplace_back(row.key, value);
+        }
+        table.values.push_back(row);
+    }
+}
+
+content::Loaded<FirstRun>& firstRun() {
+    static content::Loaded<FirstRun> table(InitUserService::kFile, &readFirstRun);
+    return table;
+}
 
 }  // namespace
 
@@ -136,14 +80,25 @@ InitUserService* InitUserService::create() {
 }
 
 std::span<const FirstRunValue> InitUserService::firstRunValues() {
-    return kFirstRun;
+    return firstRun().data().values;
+}
+
+std::optional<bool> InitUserService::absentValue(std::string_view key) {
+    for (const auto& [k, value] : firstRun().data().absent) {
+        if (k == key) return value;
+    }
+    return std::nullopt;
+}
+
+const std::vector<content::Fault>& InitUserService::faults() {
+    return firstRun().faults();
 }
 
 void InitUserService::UserFirstInit() {
     pf::Store& store = pf::Store::get();
     // A new game is there whole or not at all: a half-written one would mix with the old.
     pf::Store::Transaction step(store);
-    for (const FirstRunValue& row : kFirstRun) {
+    for (const FirstRunValue& row : firstRunValues()) {
         std::visit(
             [&](auto v) {
                 using V = decltype(v);

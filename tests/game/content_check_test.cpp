@@ -97,6 +97,13 @@ const BrokenRow kBrokenRows[] = {
     {"items.txt", "item4_15: 121, 321",
      "item4_15: 137, 337 | 赤い林檎（りんご）の置物を手に入れた。 | 赤い林檎（りんご）の置物。",
      "no item with the button tag 321: the item box combines it", true},
+    // The first-run values.
+    {"first_run.txt", "member := false", "member = false", "expected KEY := VALUE"},
+    {"first_run.txt", "storyProgress := 1", "member := 1", "a second row for member"},
+    {"first_run.txt", "event411button1 := true, absent: false",
+     "event411button1 := true, absent: maybe", "absent: true|false"},
+    {"first_run.txt", "stageProgress := 1", "stageProgress := 1, absent: true",
+     "absent: true|false"},
     // The puzzles.
     {"puzzles.txt", "sequence buttons: 1, 4, 2, 5, judged after 0.3",
      "sequence buttons: 1, 4, 2, 5 judged after 0.3", "expected sequence NAME"},
