@@ -30,7 +30,7 @@ struct TableRow {
 
 const TableRow kTables[] = {
     {InitUserService::kFile, &InitUserService::faults, nullptr},
-    {ItemCatalogue::kFile, &ItemCatalogue::faults, nullptr},
+    {ItemCatalogue::kFile, &ItemCatalogue::faults, &ItemCatalogue::crossCheck},
     {kViewsFile, &viewFaults, nullptr},
     {kNavigationFile, &navigationFaults, &crossCheckNavigation},
     {puzzles::kPuzzlesFile, &puzzles::puzzleFaults, &puzzles::crossCheck},

@@ -10,37 +10,6 @@
 
 namespace {
 
-using Cond = ItemChange::Cond;
-constexpr Cond Any = Cond::Any;
-constexpr Cond T = Cond::True;
-constexpr Cond F = Cond::False;
-
-// Held key, "event444a", "event447a", new key, flags written. First match wins, so the
-// "otherwise" rows come last in their group.
-constexpr auto kChanges = std::to_array<ItemChange>({
-    {"item4_3", T, F, "item4_3d", {{{"item4_3d", true}, {}}}},
-    {"item4_3", F, T, "item4_3c", {{{"item4_3c", true}, {}}}},
-    {"item4_3", Any, Any, "item4_3b", {{{"item4_3b", true}, {}}}},
-    {"item4_3b", T, F, "item4_3d", {{{"item4_3d", true}, {}}}},
-    {"item4_3b", F, T, "item4_3c", {{{"item4_3c", true}, {}}}},
-    {"item4_3b", Any, Any, "", {}},
-    {"item4_3c", Any, Any, "item4_3d", {{{"item4_3d", true}, {"item4_3c", false}}}},
-    {"item4_3d", Any, Any, "item4_3c", {{{"item4_3c", true}, {"item4_3d", false}}}},
-    {"item4_7", Any, Any, "item4_7b", {{{"item4_7b", true}, {}}}},
-    {"item4_9", Any, Any, "item4_9b", {{{"item4_9b", true}, {}}}},
-    {"item4_14", Any, Any, "item4_15", {{{"item4_15", true}, {}}}},
-    {"item4_17", Any, Any, "item4_17b", {{{"item4_17b", true}, {}}}},
-    {"item4_18", Any, Any, "item4_18b", {{{"item4_18b", true}, {}}}},
-    {"item4_24", Any, Any, "item4_24b", {{{"item4_24b", true}, {}}}},
-});
-
-// The chalice flags are written at first run; an absent one counts as false.
-constexpr bool kChaliceFlagDefault = false;
-
-bool matches(Cond cond, bool value) {
-    return cond == Any || (cond == T) == value;
-}
-
 // The count as stored, kept to the box's size so a damaged value cannot reach slots that
 // do not exist.
 int itemCount(const pf::Store& store) {
@@ -57,10 +26,6 @@ std::string readSlot(const pf::Store& store, int n) {
 
 GameService* GameService::create() {
     return pf::create<GameService>();
-}
-
-std::span<const ItemChange> GameService::changeTable() {
-    return kChanges;
 }
 
 void GameService::addItemService(std::string_view key) {
@@ -103,16 +68,15 @@ void GameService::changeItemService(std::string_view key) {
     const int n = itemCount(store);
     for (int i = 1; i <= n; ++i) {
         if (readSlot(store, i) != key) continue;
-        const bool wineToCome = store.getBool(keys::kEvent444a, kChaliceFlagDefault);
-        const bool bloodToCome = store.getBool(keys::kEvent447a, kChaliceFlagDefault);
-        const auto row = std::find_if(kChanges.begin(), kChanges.end(), [&](const ItemChange& c) {
-            return c.held == key && matches(c.event444a, wineToCome) &&
-                   matches(c.event447a, bloodToCome);
-        });
-        if (row == kChanges.end() || row->newKey.empty()) continue;
-        store.setString(keys::itemBoxSlot(i), row->newKey);
-        for (const ItemChange::Flag& flag : row->flags) {
-            if (!flag.key.empty()) store.setBool(flag.key, flag.value);
+        const ItemChange* change = ItemCatalogue::changeOf(key);
+        if (!change) continue;
+        const rules::State state = rules::storeState();
+        for (const ItemChange::Result& result : change->results) {
+            if (!rules::holds(result.when, state)) continue;
+            store.setString(keys::itemBoxSlot(i), result.newKey);
+            store.setBool(result.newKey, true);
+            for (const auto& [flag, value] : result.writes) store.setBool(flag, value);
+            break;
         }
     }
 }

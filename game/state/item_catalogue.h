@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "game/exploration/condition.h"
+
 namespace content {
 struct Fault;
-}
+class Faults;
+}  // namespace content
 
 struct ItemEntry {
     std::string_view key;          // "item4_" + number + optional state letter
@@ -17,6 +20,19 @@ struct ItemEntry {
     int buttonTag;                 // tags the item's button (300..336), entry tag + 200
     std::string_view acquisition;  // line of the acquisition popup; empty: no popup
     std::string_view description;  // text under the enlarged item; may be empty
+};
+
+// What transforming a held item gives: the first result whose condition holds. The new key's
+// obtained flag becomes true, and the result's writes are made.
+struct ItemChange {
+    struct Result {
+        rules::Condition when;
+        std::string_view newKey;
+        std::vector<std::pair<std::string_view, bool>> writes;
+    };
+    std::string_view held;
+    std::vector<Result> results;
+    int line = 0;  // in items.txt
 };
 
 class ItemCatalogue {
@@ -31,6 +47,12 @@ class ItemCatalogue {
     static const ItemEntry* byButtonTag(int buttonTag);
     // The item's picture file: the key followed by ".png".
     static std::string picture(std::string_view key);
+
+    // The transformation of every item that has one.
+    static std::span<const ItemChange> changes();
+    static const ItemChange* changeOf(std::string_view held);
+    // Checks the transformations' conditions and writes against the first-run table.
+    static void crossCheck(content::Faults& faults);
 
     // The forms of the chalice ("chalice") or the wine ("wine"), newest first; empty for
     // another name.

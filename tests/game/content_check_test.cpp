@@ -104,6 +104,17 @@ const BrokenRow kBrokenRows[] = {
      "event411button1 := true, absent: maybe", "absent: true|false"},
     {"first_run.txt", "stageProgress := 1", "stageProgress := 1, absent: true",
      "absent: true|false"},
+    // The item transformations and forms.
+    {"items.txt", "transform item4_7: item4_7b", "transform item4_7: item4_7x",
+     "unknown item item4_7x"},
+    {"items.txt", "transform item4_9: item4_9b", "transform item4_9: if event999a: item4_9b",
+     "unknown flag event999a"},
+    {"items.txt", "transform item4_14: item4_15", "transform item4_7: item4_15",
+     "a second transformation of item4_7"},
+    {"items.txt", "transform item4_3c: item4_3d; item4_3c := false",
+     "transform item4_3c: item4_3d; item4_3c := maybe", "expected KEY := true|false"},
+    {"items.txt", "forms [wine]: item4_24b, item4_24", "forms [wine]: item4_24b, item4_99",
+     "unknown item item4_99"},
     // The puzzles.
     {"puzzles.txt", "sequence buttons: 1, 4, 2, 5, judged after 0.3",
      "sequence buttons: 1, 4, 2, 5 judged after 0.3", "expected sequence NAME"},

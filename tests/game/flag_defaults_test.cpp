@@ -16,11 +16,13 @@ const FlagReader kEmpty = [](std::string_view, bool def) { return def; };
 TEST(FlagDefaults, AreTheFirstRunValues) {
     for (const FirstRunValue& v : InitUserService::firstRunValues()) {
         if (const bool* b = std::get_if<bool>(&v.value)) {
-            if (v.key.starts_with("event411button")) continue;  // absent reads as placed
-            EXPECT_EQ(flags::defaultOf(v.key), *b) << v.key;
+            // The table may say a missing key reads otherwise (a socket as filled).
+            const bool expected = InitUserService::absentValue(v.key).value_or(*b);
+            EXPECT_EQ(flags::defaultOf(v.key), expected) << v.key;
         }
     }
     EXPECT_FALSE(flags::defaultOf("event411opened"));
+    EXPECT_FALSE(flags::defaultOf("event411button1"));  // a missing socket flag reads as filled
     EXPECT_FALSE(flags::defaultOf("item4_3"));
     EXPECT_EQ(flags::numberDefaultOf("stageProgress"), 1);
 }

@@ -44,14 +44,12 @@ TEST(ItemCatalogueTest, CatalogueAndTablesAgreeOnKeys) {
     }
     EXPECT_EQ(firstRunItems, catalogue);
 
-    for (const ItemChange& change : GameService::changeTable()) {
+    for (const ItemChange& change : ItemCatalogue::changes()) {
         EXPECT_TRUE(catalogue.contains(change.held)) << change.held;
-        if (!change.newKey.empty()) {
-            EXPECT_TRUE(catalogue.contains(change.newKey)) << change.newKey;
-        }
-        for (const ItemChange::Flag& flag : change.flags) {
-            if (!flag.key.empty()) {
-                EXPECT_TRUE(catalogue.contains(flag.key)) << flag.key;
+        for (const ItemChange::Result& result : change.results) {
+            EXPECT_TRUE(catalogue.contains(result.newKey)) << result.newKey;
+            for (const auto& [flag, value] : result.writes) {
+                EXPECT_TRUE(catalogue.contains(flag)) << flag;
             }
         }
     }
