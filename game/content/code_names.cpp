@@ -36,11 +36,6 @@ bool hasPassage(std::string_view number) {
     return integer(number, &n) && narrative::findPassage(n) != nullptr;
 }
 
-bool hasItemTag(std::string_view tag) {
-    int n = 0;
-    return integer(tag, &n) && ItemCatalogue::byButtonTag(n) != nullptr;
-}
-
 std::string without(std::string_view name, std::string_view suffix) {
     if (name.ends_with(suffix)) name.remove_suffix(suffix.size());
     return std::string(name);
@@ -66,19 +61,7 @@ std::vector<CodeName> codeNames() {
         if (row.event) add(Kind::Event, row.event, "the scene runs it on \"" + row.name + "\"");
     }
 
-    // The item box's combinations and the popup's follow-up (items/).
-    for (const itembox::CombinationRow& row : itembox::combinationTable()) {
-        for (int tag : row.enlarged) {
-            if (tag) add(Kind::ItemTag, std::to_string(tag), "the item box combines it");
-        }
-        if (row.selected)
-            add(Kind::ItemTag, std::to_string(row.selected), "the item box combines it");
-        const itembox::ItemEventRow& event = itembox::itemEvent(row.event);
-        if (event.picture) add(Kind::Picture, event.picture, "the item box shows it enlarged");
-        if (event.notification) {
-            add(Kind::Notification, event.notification, "the item box posts it");
-        }
-    }
+    // The popup's follow-up (items/).
     add(Kind::Notification, notes::makeEscapeEvent(ItemStatusLayer::kFollowUpEvent),
         "the item popup posts it when the wine's popup closes");
     add(Kind::Item, std::string(ItemStatusLayer::kFollowUpKey), "the item popup follows it up");
@@ -105,7 +88,6 @@ const char* fileOf(Kind kind) {
         case Kind::Passage:
             return narrative::kPassagesFile;
         case Kind::Item:
-        case Kind::ItemTag:
             return ItemCatalogue::kFile;
         case Kind::Notification:
             return "the exploration scene";
@@ -143,9 +125,6 @@ std::vector<Fault> checkCodeNames() {
             case Kind::Item:
                 if (!isItem(c.name)) missing = "no item " + c.name;
                 break;
-            case Kind::ItemTag:
-                if (!hasItemTag(c.name)) missing = "no item with the button tag " + c.name;
-                break;
             case Kind::Notification:
                 if (!answered.count(c.name)) missing = "nothing answers \"" + c.name + "\"";
                 break;
@@ -168,6 +147,13 @@ std::vector<Fault> checkCodeNames() {
         };
         for (const narrative::Page& page : passage->pages) answeredNote(page.post, page.line);
         answeredNote(passage->closing.post, passage->closing.line);
+    }
+    // The item box's outcomes start the scene's story events by notification.
+    for (const itembox::TapRow& row : itembox::tapTable()) {
+        const std::string& note = row.outcome->notification;
+        if (note.empty() || answered.count(note)) continue;
+        out.push_back({itembox::kFile, row.outcome->line,
+                       "the item box posts \"" + note + "\", which nothing answers"});
     }
     const std::span<const std::string_view> popups = ItemStatusLayer::popupKeys();
     forEachStep([&](const steps::Step& s, const char* file, int line) {

@@ -17,7 +17,6 @@ enum class CodeNameKind {
     Picture,       // a picture of the pack
     Passage,       // a passage of passages.txt
     Item,          // an item of items.txt
-    ItemTag,       // an item's button tag in items.txt
     Notification,  // a name the exploration scene answers
 };
 

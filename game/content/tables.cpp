@@ -9,6 +9,7 @@
 #include "game/exploration/puzzles.h"
 #include "game/exploration/touch_rules.h"
 #include "game/exploration/views_data.h"
+#include "game/items/item_box_rules.h"
 #include "game/narrative/passages.h"
 #include "game/narrative/stories.h"
 #include "game/scenes/outline_text.h"
@@ -36,6 +37,7 @@ const TableRow kTables[] = {
     {puzzles::kPuzzlesFile, &puzzles::puzzleFaults, &puzzles::crossCheck},
     {events::kEventsFile, &events::eventFaults, &events::crossCheck},
     {touch::kRulesFile, &touch::tableFaults, &touch::crossCheck},
+    {itembox::kFile, &itembox::faults, &itembox::crossCheck},
     {narrative::kPassagesFile, &narrative::passageFaults, &narrative::crossCheckPassages},
     {narrative::kStoriesFile, &narrative::storyFaults, nullptr},
     {kOutlineFile, &outlineFaults, nullptr},

@@ -23,6 +23,10 @@ bool value(const Term& t, const State& s) {
             return s.returnView == t.key;
         case Term::Kind::AnimationStepIs:
             return s.animationStep == t.value;
+        case Term::Kind::Enlarged:
+            return s.enlarged == t.key;
+        case Term::Kind::AtSpot:
+            return s.spot == t.value;
     }
     return false;
 }
@@ -78,7 +82,18 @@ Condition parse(std::string_view text, content::Faults& faults, int line) {
                 terms.push_back(std::move(t));
                 continue;
             }
-            if (content::eat(word, "with ")) {
+            if (content::eat(word, "at spot ")) {
+                t.kind = Term::Kind::AtSpot;
+                if (!content::integer(content::trim(word), &t.value)) {
+                    faults.add(line, "bad number in " + std::string(word));
+                }
+                terms.push_back(std::move(t));
+                continue;
+            }
+            if (content::eat(word, "enlarged ")) {
+                t.kind = Term::Kind::Enlarged;
+                word = content::trim(word);
+            } else if (content::eat(word, "with ")) {
                 t.kind = Term::Kind::Selected;
                 word = content::trim(word);
             } else if (std::size_t eq = word.find(" = "); eq != std::string_view::npos) {
@@ -126,10 +141,12 @@ void check(const Condition& c, content::Faults& faults, int line) {
                     }
                     break;
                 case Term::Kind::Selected:
+                case Term::Kind::Enlarged:
                     if (!content::isItem(t.key)) faults.add(line, "unknown item " + t.key);
                     break;
                 case Term::Kind::ReturnViewIs:
                 case Term::Kind::AnimationStepIs:
+                case Term::Kind::AtSpot:
                     break;
             }
         }

@@ -6,6 +6,7 @@
 //   with K       the selected item is K
 //   return view = V   the back arrow's return view is V
 //   animation step = N   the scene's frame animation counter is N
+//   enlarged K   the item box shows K enlarged; at spot N   the tap is on the box's spot N
 // joined by "and" (binding tighter) and "or".
 #pragma once
 
@@ -23,11 +24,11 @@ class Faults;
 namespace rules {
 
 struct Term {
-    enum class Kind { Flag, Selected, IntEquals, ReturnViewIs, AnimationStepIs };
+    enum class Kind { Flag, Selected, IntEquals, ReturnViewIs, AnimationStepIs, Enlarged, AtSpot };
     Kind kind = Kind::Flag;
     std::string key;  // store key, item key for Selected, view file for ReturnViewIs
     bool negate = false;
-    int value = 0;  // IntEquals, AnimationStepIs
+    int value = 0;  // IntEquals, AnimationStepIs, AtSpot
 };
 
 // Any one of the groups holding, each group all of its terms. No groups: always holds.
@@ -43,6 +44,8 @@ struct State {
     std::string selected;    // the selected item key, "NULL" when none
     std::string returnView;  // the back arrow's return view
     int animationStep = 0;   // the scene's frame animation counter
+    std::string enlarged;    // the item box's enlarged item; empty outside the box
+    int spot = 0;            // the item box's spot under the tap, 0 when none
 };
 
 bool holds(const Condition& c, const State& state);

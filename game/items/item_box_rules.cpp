@@ -1,44 +1,19 @@
-// The item box's combination table, item events and page turns, and their interpreters.
+// The item box's rules, read from content/item_box.txt, and their interpreters.
 #include "game/items/item_box_rules.h"
 
-#include <algorithm>
+#include <deque>
+#include <map>
+
+#include "game/content/content.h"
+#include "game/content/names.h"
+#include "game/exploration/events_table.h"
+#include "game/state/item_catalogue.h"
+#include "game/state/keys.h"
+#include "game/state/notifications.h"
 
 namespace itembox {
 
 namespace {
-
-using E = ItemEvent;
-
-constexpr CombinationRow kCombinations[] = {
-    {kAtomizer, {kStave}, false, 0, kStaveMarked, E::E1},
-    {kAtomizer, {kBandage}, false, 0, kBandageWet, E::E2},
-    {0, {kBrick}, false, 0, 0, E::E6},
-    {0, {kRedApple}, false, 0, 0, E::E7},
-    {0, {kBlueApple}, true, 0, 0, E::E5},
-    {0, {kPaper}, false, 0, 0, E::CloseUp},
-    {kKnife, {kWine}, false, 0, kWineOpen, E::E3},
-    {kWineOpen, {kChalice, kChaliceWater, kChaliceBlood}, false, 0, kChaliceWine, E::E4},
-    {0, {kAtomizer}, false, 0, 0, E::E8},
-    {0, {kHandle}, false, kHandleSpotLeft, 0, E::E9},
-    {0, {kHandle}, false, kHandleSpotRight, 0, E::E9a},
-    {kNail, {kHammer}, false, 0, kHammerAndNail, E::E10},
-    {kHammer, {kNail}, false, 0, kHammerAndNail, E::E10},
-};
-
-constexpr ItemEventRow kItemEvents[] = {
-    {E::E1, "se_riddle401.mp3", "item4_7b.png", 2, "Escape1GameSceneMakeEscapeEvent410", false},
-    {E::E2, "se_riddle401.mp3", "item4_9b.png", 2, "Escape1GameSceneMakeEscapeEvent418", false},
-    {E::E3, "se_riddle205.mp3", "item4_24b.png", 1, "Escape1GameSceneMakeEscapeEvent443", false},
-    {E::E4, "se_riddle207.mp3", "item4_3c.png", 2, "Escape1GameSceneMakeEscapeEvent444", false},
-    {E::E5, "se_riddle111.mp3", "item4_18b.png", 1, "Escape1GameSceneMakeEscapeEvent434", false},
-    {E::E6, "se_riddle111.mp3", "item4_14b.png", 1, "Escape1GameSceneMakeEscapeEvent425", false},
-    {E::E10, "se_riddle111.mp3", "item4_12b.png", 1, "Escape1GameSceneMakeEscapeEvent449", false},
-    {E::E7, nullptr, "item4_15b.png", 0, nullptr, false},
-    {E::E8, nullptr, "item4_5b.png", 0, nullptr, false},
-    {E::E9, nullptr, "item4_11b.png", 0, nullptr, true},
-    {E::E9a, nullptr, "item4_11c.png", 0, nullptr, true},
-    {E::CloseUp, nullptr, nullptr, 0, nullptr, false},
-};
 
 // Page, page count (0: any) → offset and the page after.
 struct PageRow {
@@ -46,39 +21,182 @@ struct PageRow {
     int pages;
     PageTurn turn;
 };
-constexpr PageRow kPageTurns[] = {
-    {1, 0, {-0.84f, 2}}, {2, 2, {0, 1}},      {2, 3, {-1.68f, 3}}, {2, 4, {-1.68f, 3}},
-    {3, 3, {0, 1}},      {3, 4, {-2.52f, 4}}, {4, 0, {0, 1}},
+
+struct Rules {
+    std::deque<Outcome> outcomes;
+    std::vector<TapRow> taps;
+    std::vector<PageRow> pages;
+    std::vector<std::pair<int, std::string>> eventsUsed;
 };
 
-bool holds(const CombinationRow& row, const Tap& tap, int selected) {
-    if (row.selected != 0 && row.selected != selected) return false;
-    if (std::find(row.enlarged.begin(), row.enlarged.end(), tap.enlarged) == row.enlarged.end())
-        return false;
-    if (row.withoutPlate && tap.plateObtained) return false;
-    return row.spot == 0 || row.spot == tap.spot;
+int buttonTag(std::string_view key) {
+    const ItemEntry* item = ItemCatalogue::byKey(key);
+    return item ? item->buttonTag : 0;
+}
+
+class Reader {
+  public:
+    Reader(Rules& rules, content::Faults& faults) : rules_(rules), faults_(faults) {}
+
+    void read(std::string_view text) {
+        // Taps name outcomes that may come after them.
+        std::vector<std::pair<std::size_t, std::string>> named;
+        for (const content::Line& line : content::lines(text)) {
+            line_ = line.number;
+            std::string_view t = line.text;
+            const std::size_t colon = t.find(':');
+            if (colon == std::string_view::npos) {
+                fault("expected tap, outcome or page ROW: …");
+                continue;
+            }
+            std::string_view head = content::trim(t.substr(0, colon));
+            const std::string_view body = content::trim(t.substr(colon + 1));
+            if (content::eat(head, "tap ")) {
+                tap(head, body, named);
+            } else if (content::eat(head, "outcome ")) {
+                outcome(head, body);
+            } else if (content::eat(head, "page ")) {
+                page(head, body);
+            } else {
+                fault("expected tap, outcome or page: " + std::string(head));
+            }
+        }
+        for (const auto& [index, name] : named) {
+            TapRow& row = rules_.taps[index];
+            for (const Outcome& o : rules_.outcomes) {
+                if (o.name == name) row.outcome = &o;
+            }
+            if (!row.outcome) faults_.add(row.line, "unknown outcome " + name);
+        }
+        std::erase_if(rules_.taps, [](const TapRow& r) { return !r.outcome; });
+    }
+
+  private:
+    void fault(std::string message) { faults_.add(line_, std::move(message)); }
+
+    void tap(std::string_view head, std::string_view body,
+             std::vector<std::pair<std::size_t, std::string>>& named) {
+        TapRow row;
+        row.line = line_;
+        row.when = rules::parse(head, faults_, line_);
+        const auto parts = content::split(body, ',');
+        if (parts.size() > 2 || parts[0].empty()) {
+            fault("expected OUTCOME[, selecting K]");
+            return;
+        }
+        if (parts.size() == 2) {
+            std::string_view key = parts[1];
+            if (!content::eat(key, "selecting ") || !(row.selecting = buttonTag(key))) {
+                fault("expected selecting an item: " + std::string(parts[1]));
+                return;
+            }
+        }
+        named.emplace_back(rules_.taps.size(), std::string(parts[0]));
+        rules_.taps.push_back(std::move(row));
+    }
+
+    void outcome(std::string_view name, std::string_view body) {
+        Outcome o;
+        o.name = content::keep(name);
+        o.line = line_;
+        for (const Outcome& other : rules_.outcomes) {
+            if (other.name == o.name) return fault("a second outcome " + std::string(name));
+        }
+        for (std::string_view part : content::split(body, ',')) {
+            if (part == "close-up") {
+                o.closeUp = true;
+            } else if (part == "hiding the handle spots") {
+                o.hidesHandleSpots = true;
+            } else if (content::eat(part, "sound ")) {
+                const std::string file = std::string(part) + ".mp3";
+                if (!content::knownSound(file)) fault("unknown sound " + file);
+                o.sound = content::keep(file);
+            } else if (content::eat(part, "picture ")) {
+                const std::string file = std::string(part) + ".png";
+                if (!content::knownPicture(file)) fault("unknown picture " + std::string(part));
+                o.picture = content::keep(file);
+            } else if (content::eat(part, "after ")) {
+                const auto w = content::words(part);
+                if (w.size() != 3 || !content::decimal(w[0], &o.delay) || w[1] != "event" ||
+                    !content::isName(w[2])) {
+                    return fault("expected after T event E");
+                }
+                o.notification = notes::makeEscapeEvent(w[2]);
+                rules_.eventsUsed.emplace_back(line_, std::string(w[2]));
+            } else {
+                return fault("unexpected " + std::string(part));
+            }
+        }
+        if (!o.closeUp && !o.picture) return fault("an outcome shows a picture or the close-up");
+        rules_.outcomes.push_back(std::move(o));
+    }
+
+    void page(std::string_view head, std::string_view body) {
+        PageRow row{0, 0, {0, 1}};
+        const std::size_t of = head.find(" of ");
+        const auto parts = content::split(body, ',');
+        std::string_view offset = parts.size() == 2 ? parts[0] : "";
+        std::string_view next = parts.size() == 2 ? parts[1] : "";
+        if (!content::integer(head.substr(0, of), &row.page) ||
+            (of != std::string_view::npos && !content::integer(head.substr(of + 4), &row.pages)) ||
+            !content::eat(offset, "offset ") ||
+            !content::decimal(offset, &row.turn.offsetOfFrameWidth) ||
+            !content::eat(next, "next ") || !content::integer(next, &row.turn.page) ||
+            row.page < 1 || row.page > 4 || row.turn.page < 1 || row.turn.page > 4) {
+            return fault("expected page P[ of N]: offset X, next Q (pages 1 … 4)");
+        }
+        rules_.pages.push_back(row);
+    }
+
+    Rules& rules_;
+    content::Faults& faults_;
+    int line_ = 0;
+};
+
+void readRules(std::string_view text, Rules& rules, content::Faults& faults) {
+    Reader(rules, faults).read(text);
+}
+
+content::Loaded<Rules>& loaded() {
+    static content::Loaded<Rules> table(kFile, &readRules);
+    return table;
+}
+
+std::string keyOf(int buttonTag) {
+    const ItemEntry* item = ItemCatalogue::byButtonTag(buttonTag);
+    return item ? std::string(item->key) : std::string(keys::kNoSelection);
 }
 
 }  // namespace
 
-std::span<const CombinationRow> combinationTable() {
-    return kCombinations;
+std::span<const TapRow> tapTable() {
+    return loaded().data().taps;
 }
 
-const ItemEventRow& itemEvent(ItemEvent id) {
-    for (const ItemEventRow& row : kItemEvents) {
-        if (row.id == id) return row;
+const std::vector<content::Fault>& faults() {
+    return loaded().faults();
+}
+
+void crossCheck(content::Faults& faults) {
+    for (const TapRow& row : tapTable()) rules::check(row.when, faults, row.line);
+    for (const auto& [line, name] : loaded().data().eventsUsed) {
+        if (!events::findEvent(events::kEventPrefix + name)) {
+            faults.add(line, "unknown event " + name);
+        }
     }
-    return kItemEvents[0];
 }
 
-Outcome combine(const Tap& tap) {
-    Outcome out{tap.selected, {}};
+Result combine(const Tap& tap) {
+    Result out{tap.selected, {}};
     if (tap.enlarged == 0) return out;
-    for (const CombinationRow& row : kCombinations) {
-        if (!holds(row, tap, out.selected)) continue;
-        if (row.becomes != 0) out.selected = row.becomes;
-        out.events.push_back(row.event);
+    rules::State state = rules::storeState();
+    state.enlarged = keyOf(tap.enlarged);
+    state.spot = tap.spot;
+    for (const TapRow& row : tapTable()) {
+        state.selected = out.selected ? keyOf(out.selected) : keys::kNoSelection;
+        if (!rules::holds(row.when, state)) continue;
+        if (row.selecting != 0) out.selected = row.selecting;
+        out.outcomes.push_back(row.outcome);
     }
     return out;
 }
@@ -90,7 +208,7 @@ int pageCount(int items) {
 }
 
 PageTurn nextPage(int page, int pages) {
-    for (const PageRow& row : kPageTurns) {
+    for (const PageRow& row : loaded().data().pages) {
         if (row.page == page && (row.pages == 0 || row.pages == pages)) return row.turn;
     }
     return {0, 1};

@@ -29,7 +29,6 @@ constexpr char kEnlargeFrame[] = "itemframe1.png";
 constexpr char kBlankEnlarged[] = "item2_1.png";
 constexpr char kItemSound[] = "se_button3.mp3";
 constexpr char kCloseSound[] = "se_button.mp3";
-constexpr char kPlate[] = "item4_19";
 // The box asks before everything else in the scene, menus included.
 constexpr int kOverlayPriority = -128;
 constexpr float kEnlargedScale = 1.2f;
@@ -305,28 +304,26 @@ bool MenuGame2Layer::onTouchBegan(const pf::Touch& touch) {
     if (!picture || !picture->isVisible() || !picture->getBoundingBox().contains(point)) {
         return true;
     }
-    const itembox::Outcome outcome = itembox::combine(
-        {selectedTag_, enlargedTag_, pf::Store::get().getBool(kPlate, false), spotUnder(point)});
-    selectedTag_ = outcome.selected;
-    for (itembox::ItemEvent id : outcome.events) runItemEvent(id);
+    const itembox::Result result = itembox::combine({selectedTag_, enlargedTag_, spotUnder(point)});
+    selectedTag_ = result.selected;
+    for (const itembox::Outcome* outcome : result.outcomes) runOutcome(*outcome);
     return true;
 }
 
-void MenuGame2Layer::runItemEvent(itembox::ItemEvent id) {
-    if (id == itembox::ItemEvent::CloseUp) {
+void MenuGame2Layer::runOutcome(const itembox::Outcome& row) {
+    if (row.closeUp) {
         makeEscapeEventRiddleL1();
         return;
     }
-    const itembox::ItemEventRow& row = itembox::itemEvent(id);
+    const bool followUp = !row.notification.empty();
     if (row.hidesHandleSpots) showHandleSpots(false);
-    if (row.notification) pf::NotificationCenter::get().post(notes::kItemSelectedFrameOff);
+    if (followUp) pf::NotificationCenter::get().post(notes::kItemSelectedFrameOff);
     if (row.sound) pf::Audio::get().playEffect(row.sound);
     if (pf::Sprite* picture = enlargedPicture(row.picture)) picture->setVisible(true);
     setChildShown(kDescriptionTag, false);
-    if (!row.notification) return;
-    const char* name = row.notification;
+    if (!followUp) return;
     scheduleOnce(
-        [this, name] {
+        [this, name = row.notification] {
             pf::RefPtr<MenuGame2Layer> keep(this);  // closing takes the box off the scene
             menuCloseButtonOn();
             pf::NotificationCenter::get().post(name);

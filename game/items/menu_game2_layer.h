@@ -55,7 +55,7 @@ class MenuGame2Layer : public pf::Layer {
     void enlarge(int buttonTag);
     void putAway();
     void showHandleSpots(bool shown);
-    void runItemEvent(itembox::ItemEvent id);
+    void runOutcome(const itembox::Outcome& outcome);
     pf::Sprite* enlargedPicture(const char* file);
     void setChildShown(int tag, bool shown);
     int spotUnder(pf::Vec2 point) const;

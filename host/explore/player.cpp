@@ -823,9 +823,8 @@ std::vector<Action> Player::actions(const State& state) {
     // The item box: every item enlarged, with every item (itself too) tapped on it; only what the
     // box's rules do something with, each outcome once.
     if (boxOpens) {
-        const bool plate = pf::Store::get().getBool("item4_19", false);
         for (const std::string& enlarged : items) {
-            std::vector<std::pair<std::vector<itembox::ItemEvent>, int>> seen;
+            std::vector<std::pair<std::vector<const itembox::Outcome*>, int>> seen;
             std::vector<std::string> selections{enlarged};
             for (const std::string& other : items) {
                 if (other != enlarged) selections.push_back(other);
@@ -833,14 +832,14 @@ std::vector<Action> Player::actions(const State& state) {
             for (int spot : {0, itembox::kHandleSpotLeft, itembox::kHandleSpotRight}) {
                 if (spot && buttonTagOf(enlarged) != itembox::kHandle) continue;
                 for (const std::string& selected : selections) {
-                    const itembox::Outcome o = itembox::combine(
-                        {buttonTagOf(selected), buttonTagOf(enlarged), plate, spot});
-                    if (o.events.empty()) continue;
-                    if (std::find(seen.begin(), seen.end(), std::pair{o.events, o.selected}) !=
+                    const itembox::Result o =
+                        itembox::combine({buttonTagOf(selected), buttonTagOf(enlarged), spot});
+                    if (o.outcomes.empty()) continue;
+                    if (std::find(seen.begin(), seen.end(), std::pair{o.outcomes, o.selected}) !=
                         seen.end()) {
                         continue;
                     }
-                    seen.emplace_back(o.events, o.selected);
+                    seen.emplace_back(o.outcomes, o.selected);
                     Action a;
                     a.kind = Action::Kind::Combine;
                     a.item = selected;

@@ -93,10 +93,6 @@ const BrokenRow kBrokenRows[] = {
      "    143: picture bg1-3-3a-2a-1a_item1 0.03 x 0.33 at 0.5, 0.51",
      "the hand of clock (tag 140) is not a picture of bg4-3-3a-2a-1a.png", false, "puzzles.txt",
      "dial clock:"},
-    // An item's button moved: the item box's combinations name the old one.
-    {"items.txt", "item4_15: 121, 321",
-     "item4_15: 137, 337 | 赤い林檎（りんご）の置物を手に入れた。 | 赤い林檎（りんご）の置物。",
-     "no item with the button tag 321: the item box combines it", true},
     // The first-run values.
     {"first_run.txt", "member := false", "member = false", "expected KEY := VALUE"},
     {"first_run.txt", "storyProgress := 1", "member := 1", "a second row for member"},
@@ -115,6 +111,18 @@ const BrokenRow kBrokenRows[] = {
      "transform item4_3c: item4_3d; item4_3c := maybe", "expected KEY := true|false"},
     {"items.txt", "forms [wine]: item4_24b, item4_24", "forms [wine]: item4_24b, item4_99",
      "unknown item item4_99"},
+    // The item box.
+    {"item_box.txt", "tap enlarged item4_14: brick", "tap enlarged item4_14: bricks",
+     "unknown outcome bricks"},
+    {"item_box.txt", "tap enlarged item4_15: apple", "tap enlarged item4_99: apple",
+     "unknown item item4_99"},
+    {"item_box.txt", "outcome plate: sound se_riddle111, picture item4_18b, after 1 event 434",
+     "outcome plate: sound se_riddle111, picture item4_18b, after 1 event 499",
+     "unknown event 499"},
+    {"item_box.txt", "outcome apple: picture item4_15b", "outcome apple: picture item4_15x",
+     "unknown picture item4_15x"},
+    {"item_box.txt", "page 4: offset 0, next 1", "page 5: offset 0, next 1",
+     "expected page P[ of N]"},
     // The puzzles.
     {"puzzles.txt", "sequence buttons: 1, 4, 2, 5, judged after 0.3",
      "sequence buttons: 1, 4, 2, 5 judged after 0.3", "expected sequence NAME"},
@@ -320,6 +328,8 @@ TEST(ContentFiles, ANameTheCodeDoesNotAnswerIsAFault) {
          "close post=Escape1GameSceneMakeEscapeEvent404x", "which nothing answers"},
         {"events.txt", "409a: gain item4_5", "409a: gain item4_5b",
          "the item popup has no popup for item4_5b"},
+        {"item_box.txt", "after 1 event 434", "after 1 event 433",
+         "the item box posts \"Escape1GameSceneMakeEscapeEvent433\", which nothing answers"},
     };
     BuiltInAgain restore;
     const std::filesystem::path dir =

@@ -137,11 +137,10 @@ TEST(TablesPlayable, EveryEventThatIsStartedExists) {
     };
     eachEventNamed(check);
     // What the item box posts when its combinations close it.
-    for (const itembox::CombinationRow& row : itembox::combinationTable()) {
-        const char* name = itembox::itemEvent(row.event).notification;
-        if (name)
-            check(std::string(name).substr(std::string("Escape1GameSceneMakeEscapeEvent").size()),
-                  "item box");
+    for (const itembox::TapRow& row : itembox::tapTable()) {
+        const std::string& name = row.outcome->notification;
+        if (!name.empty())
+            check(name.substr(std::string("Escape1GameSceneMakeEscapeEvent").size()), "item box");
     }
     // What passages and the item popup post when they close.
     for (const char* name : {"404k", "404j", "404iChangeBackGround", "404iaChangeBackGround",
