@@ -210,7 +210,7 @@ int main() {
     // Back on a main view with the item popup open (its frame, picture and line) and a
     // two-line passage over it: three labels.
     benchgame::goTo(game, "bg4-2.png", true);
-    game->makeItemFrame();
+    game->openOverlay(exploration::Overlay::ItemPopup);
     pf::NotificationCenter::get().post(std::string(notes::kMakeItemPrefix) + "4_1");
     for (int i = 0; i < 2; ++i) {
         pf::Label* line =

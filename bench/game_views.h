@@ -63,7 +63,7 @@ inline Escape1GameScene* startGame() {
 // From the current view to another, the way the touch rules do it.
 inline void goTo(Escape1GameScene* game, const char* view, bool mainView) {
     game->hideLayout(game->currentView());
-    game->setBackground(view);
+    game->changeBackGround1(view);
     game->showLayout(view);
     if (mainView) {
         game->mainViewArrows();

@@ -63,7 +63,3 @@ void Escape1GameScene::makeFadeOutBackGround(const char* view) {
     currentViewName = internViewName(view);
     coverage::note(coverage::Kind::View, currentViewName);
 }
-
-void Escape1GameScene::makeMessage1() {
-    openOverlay(Overlay::Message);
-}

@@ -399,10 +399,6 @@ void Escape1GameScene::returning() {
     menuButtonAllOn();
 }
 
-void Escape1GameScene::makeItemFrame() {
-    openOverlay(Overlay::ItemPopup);
-}
-
 void Escape1GameScene::makeHelpLayer() {
     openOverlay(Overlay::Help);
 }
@@ -598,17 +594,6 @@ void Escape1GameScene::hideLayout(std::string_view view) {
         existing->setVisible(false);
         existing->setLocalZOrder(kLayoutHiddenZ);
     }
-}
-
-bool Escape1GameScene::layoutOperation(std::string_view operation) {
-    const std::optional<LayoutCall> call = findLayoutOperation(operation);
-    if (!call) return false;
-    if (call->show) {
-        showLayout(call->view->name);
-    } else {
-        hideLayout(call->view->name);
-    }
-    return true;
 }
 
 std::string Escape1GameScene::inspect(std::string_view key) const {

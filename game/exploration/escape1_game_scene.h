@@ -54,14 +54,13 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
 
     // --- frame and controls --------------------------------------------------
     void makeBackGround();
-    void changeBackGround1(const char* view);
-    void menuButtonAllOff();
-    void menuButtonAllOn();
+    void changeBackGround1(const char* view) override;
+    void menuButtonAllOff() override;
+    void menuButtonAllOn() override;
     void returning() override;
-    void makeItemFrame();
     void makeHelpLayer();
     void makeItemSelectedFrame();
-    void makeItemSelectedFrameOff();
+    void makeItemSelectedFrameOff() override;
     void sceneChange();
     void menuButtonOn1();  // system menu
     void menuButtonOn2();  // item box
@@ -102,12 +101,9 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
     // makeRiddleBg… / makeNonRiddleBg… of a view, by view name; unknown views do nothing.
     void showLayout(std::string_view view) override;
     void hideLayout(std::string_view view) override;
-    // By operation name ("makeRiddleBg4_1_2a"); false when there is no such operation.
-    bool layoutOperation(std::string_view operation);
 
     // --- story events ------------------------------------------------------------
-    void makeFadeOutBackGround(const char* view);
-    void makeMessage1();
+    void makeFadeOutBackGround(const char* view) override;
     // Runs the event operation "makeEscapeEvent" + name ("404", "401a",
     // "1aChangeBackGround"); false (with a log line) when there is none.
     bool runEvent(std::string_view name) override;
@@ -137,20 +133,16 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
     void dispatchTouch(pf::Vec2 point);
 
     // --- the frame (frame.h) -------------------------------------------------------
-    void setBackground(const char* picture) override { changeBackGround1(picture); }
-    void fadeBackground(const char* picture) override { makeFadeOutBackGround(picture); }
     pf::Sprite* backgroundSprite(const char* picture) override;
     pf::Node* child(int tag) override { return getChildByTag(tag); }
     const char* currentView() const override { return currentViewName; }
     const char* returnView() const override { return returnView_; }
     void setReturnView(const char* view) override { returnView_ = view ? view : ""; }
-    void controlsOn() override { menuButtonAllOn(); }
-    void controlsOff() override { menuButtonAllOff(); }
     void mainViewArrows() override;
     void closeUpArrows() override;
     bool onMainView() const override { return mainViewFlag_ != 0; }
-    void setTouch(bool on) override { setTouchEnabled(on); }
-    void clearSelection() override { makeItemSelectedFrameOff(); }
+    // The platform's, for the steps too.
+    void setTouchEnabled(bool on) override { pf::Layer::setTouchEnabled(on); }
     void openOverlay(Overlay overlay) override;
     void post(std::string_view name) override;
     void after(float delay, const std::string& name, std::function<void()> run) override;

@@ -46,9 +46,9 @@ class Frame {
     virtual void showLayout(std::string_view view) = 0;
     virtual void hideLayout(std::string_view view) = 0;
     // The background shows `picture`, which becomes the current view; layouts stay.
-    virtual void setBackground(const char* picture) = 0;
+    virtual void changeBackGround1(const char* picture) = 0;
     // The same, the picture fading in from transparent over a second.
-    virtual void fadeBackground(const char* picture) = 0;
+    virtual void makeFadeOutBackGround(const char* picture) = 0;
     // The background sprite, made centred from `picture` when there is none yet.
     virtual pf::Sprite* backgroundSprite(const char* picture) = 0;
     // A sprite of a layout (or any child) by tag; null when it was never made.
@@ -59,18 +59,19 @@ class Frame {
     virtual void setReturnView(const char* view) = 0;
 
     // --- controls ---------------------------------------------------------------------------
-    virtual void controlsOn() = 0;   // menu buttons and the arrows of the current mode
-    virtual void controlsOff() = 0;  // the same hidden, and the icon ads
+    virtual void menuButtonAllOn() = 0;   // menu buttons and the arrows of the current mode
+    virtual void menuButtonAllOff() = 0;  // the same hidden, and the icon ads
     // Side arrows on and back arrow off (a main view), or the other way round (a close-up).
     virtual void mainViewArrows() = 0;
     virtual void closeUpArrows() = 0;
     // True while the side arrows are the navigation (a main view), false in a close-up.
     virtual bool onMainView() const = 0;
-    virtual void setTouch(bool on) = 0;
+    virtual void setTouchEnabled(bool on) = 0;
     virtual void lock() = 0;    // clear the selection, hide the controls, touch off
     virtual void unlock() = 0;  // touch on, then returning
     virtual void returning() = 0;
-    virtual void clearSelection() = 0;
+    // The selected-item frame hidden and the selection cleared.
+    virtual void makeItemSelectedFrameOff() = 0;
 
     // --- overlays and notifications ------------------------------------------------------------
     virtual void openOverlay(Overlay overlay) = 0;

@@ -349,7 +349,7 @@ void key(exploration::Frame& scene, const KeySequence& seq, const Press& press) 
     }
     const std::string picture =
         std::string(stem(scene.currentView())) + "button" + std::to_string(press.k) + ".png";
-    scene.setBackground(internViewName(picture));
+    scene.changeBackGround1(internViewName(picture));
     if (press.k >= 1 && press.k <= int(seq.keySounds.size())) {
         pf::Audio::get().playEffect(seq.keySounds[std::size_t(press.k - 1)]);
     }
@@ -417,7 +417,7 @@ void fillSocket(exploration::Frame& scene, const SocketSet& set, const Press& pr
     const Socket* s = socketOf(set, press.tag);
     if (!s || store().getString(keys::kSelectItem, keys::kNoSelection) != s->item) return;
     steps::runAll(scene, set.filling);
-    scene.clearSelection();
+    scene.makeItemSelectedFrameOff();
     items().lostItemService(s->item);
     store().setBool(s->flag, false);
     steps::runAll(scene, set.filled);

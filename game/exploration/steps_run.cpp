@@ -89,7 +89,7 @@ const char* target(const Step& step) {
 // The current layout out of play, the new picture in.
 void switchTo(exploration::Frame& scene, const char* view) {
     scene.hideLayout(scene.currentView());
-    scene.setBackground(view);
+    scene.changeBackGround1(view);
 }
 
 void message(exploration::Frame& scene, int n) {
@@ -123,7 +123,7 @@ void lastRun(exploration::Frame& scene, const Animation& animation) {
         }
     } else {
         scene.backgroundSprite(animation.finalView);
-        scene.setBackground(animation.finalView);
+        scene.changeBackGround1(animation.finalView);
     }
 }
 
@@ -175,13 +175,13 @@ bool opUnlock([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const
 
 bool opTouchOn([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
                const Press&) {
-    scene.setTouch(true);
+    scene.setTouchEnabled(true);
     return false;
 }
 
 bool opTouchOff([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
                 const Press&) {
-    scene.setTouch(false);
+    scene.setTouchEnabled(false);
     return false;
 }
 
@@ -193,14 +193,14 @@ bool opReturning([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] co
 
 bool opControlsOn([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
                   const Press&) {
-    scene.controlsOn();
+    scene.menuButtonAllOn();
     return false;
 }
 
 bool opControlsOff([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
                    const Press&) {
-    scene.clearSelection();
-    scene.controlsOff();
+    scene.makeItemSelectedFrameOff();
+    scene.menuButtonAllOff();
     return false;
 }
 
@@ -218,7 +218,7 @@ bool opCloseUpArrows([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]
 
 bool opClearSelection([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
                       const Press&) {
-    scene.clearSelection();
+    scene.makeItemSelectedFrameOff();
     return false;
 }
 
@@ -250,7 +250,7 @@ bool opShow([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const S
 
 bool opView([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
             const Press&) {
-    scene.setBackground(step.view);
+    scene.changeBackGround1(step.view);
     scene.showLayout(step.view);
     return false;
 }
@@ -296,13 +296,13 @@ bool opBackgroundHome([[maybe_unused]] exploration::Frame& scene, [[maybe_unused
 
 bool opPicture([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
                const Press&) {
-    scene.setBackground(target(step));
+    scene.changeBackGround1(target(step));
     return false;
 }
 
 bool opFade([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const Step& step,
             const Press&) {
-    scene.fadeBackground(step.view);
+    scene.makeFadeOutBackGround(step.view);
     return false;
 }
 
@@ -337,7 +337,7 @@ bool opGain([[maybe_unused]] exploration::Frame& scene, [[maybe_unused]] const S
     const std::string item = itemOf(step);
     items().addItemService(item);
     openPopup(scene, item);
-    scene.setTouch(true);
+    scene.setTouchEnabled(true);
     return false;
 }
 

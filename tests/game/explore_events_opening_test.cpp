@@ -82,7 +82,7 @@ TEST_F(OpeningTest, StepsCountThroughTheRunsAndEndInPassage401) {
         EXPECT_EQ(scene().animationStep(), s.step) << s.at;
     }
     EXPECT_EQ(store().getInt(keys::kMessageProgress, 0), 401);
-    // makeMessage1: touch on, the message layer is looked for and made.
+    // The message layer opens: touch on, the layer looked for and made.
     ASSERT_EQ(timesOf("初回だよ").size(), 1u);
     EXPECT_NEAR(timesOf("初回だよ")[0], 12.2, kSlack);
     auto* layer = dynamic_cast<Escape1NovelLayer*>(scene().getChildByTag(15));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "explore_frame_fixture.h"
+#include "game/exploration/steps_run.h"
 #include "platform/audio.h"
 #include "platform/director.h"
 
@@ -133,10 +134,21 @@ TEST_F(FrameTest, ItemBoxStillThereIsShownAndAskedToRebuild) {
 struct OverlayCase {
     const char* name;
     int tag;
-    void (Escape1GameScene::*open)();
-    const char* again;  // logged when the layer is still there
+    void (*open)(Escape1GameScene* scene);  // as the game opens it
+    const char* again;                      // logged when the layer is still there
     const char* anew;
 };
+// A story event's "popup K" step; the message layer's note when passage 401 closes.
+void openPopup(Escape1GameScene* scene) {
+    steps::Step step;
+    step.op = steps::Op::Popup;
+    step.text = "item4_1";
+    steps::run(*scene, step);
+}
+void openHelp(Escape1GameScene*) {
+    pf::NotificationCenter::get().post("Escape1GameScenemakeHelpLayer");
+}
+
 void PrintTo(const OverlayCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -151,7 +163,7 @@ TEST_P(OverlayTest, ReusesAHiddenLayerAndHidesTheControls) {
     scene->addChild(hidden, 15, c.tag);
     take({});
 
-    (scene->*c.open)();
+    c.open(scene);
     EXPECT_EQ(child(c.tag), hidden);
     EXPECT_TRUE(hidden->isVisible());
     EXPECT_EQ(controlsShown(), std::vector<int>{});
@@ -161,18 +173,16 @@ TEST_P(OverlayTest, ReusesAHiddenLayerAndHidesTheControls) {
     scene->removeChild(hidden);
     scene->menuButtonAllOn();
     take({});
-    (scene->*c.open)();
+    c.open(scene);
     EXPECT_EQ(take({c.again, c.anew}), std::vector<std::string>{c.anew});
     EXPECT_EQ(controlsShown(), std::vector<int>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Overlays, OverlayTest,
-                         ::testing::Values(OverlayCase{"ItemPopup", 23,
-                                                       &Escape1GameScene::makeItemFrame,
-                                                       "2回目だよ", "初回だよ"},
-                                           OverlayCase{"Help", 12, &Escape1GameScene::makeHelpLayer,
-                                                       "再度レイヤー追加", "新規レイヤー追加"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Overlays, OverlayTest,
+    ::testing::Values(OverlayCase{"ItemPopup", 23, &openPopup, "2回目だよ", "初回だよ"},
+                      OverlayCase{"Help", 12, &openHelp, "再度レイヤー追加", "新規レイヤー追加"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameTest, SystemMenuButtonOpensTheMenuAndHidesTheControls) {
     start();

@@ -48,20 +48,20 @@ TEST_F(FrameTest, HideMovesBehindTheBackgroundAndShowBringsTheSameSpritesBack) {
     pf::Node* first = child(room1.front());
     ASSERT_NE(first, nullptr);
 
-    EXPECT_TRUE(scene->layoutOperation("makeNonRiddleBg4_1"));
+    scene->hideLayout("bg4-1.png");
     EXPECT_EQ(layoutShown(), std::vector<int>{});
     for (int tag : room1) EXPECT_EQ(child(tag)->getLocalZOrder(), 3);
 
-    // A sibling's operation puts the same tags into play.
-    EXPECT_TRUE(scene->layoutOperation("makeRiddleBg4_1z"));
+    // A sibling's layout puts the same tags into play.
+    scene->showLayout("bg4-1z.png");
     EXPECT_EQ(layoutShown(), room1);
     EXPECT_EQ(child(room1.front()), first);
     for (int tag : room1) EXPECT_EQ(child(tag)->getLocalZOrder(), 5);
 
-    EXPECT_FALSE(scene->layoutOperation("makeRiddleBg4_9"));
-    // A layout never shown has nothing to hide.
+    // An unknown view, and a layout never shown, have nothing to show or hide.
     const std::size_t children = scene->getChildren().size();
-    EXPECT_TRUE(scene->layoutOperation("makeNonRiddleBg4_6_2a"));
+    scene->showLayout("bg4-9.png");
+    scene->hideLayout("bg4-6-2a.png");
     scene->hideLayout("bg4-2-2a-2a-1.png");
     scene->hideLayout("not-a-view.png");
     EXPECT_EQ(scene->getChildren().size(), children);

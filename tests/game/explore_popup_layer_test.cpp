@@ -6,6 +6,8 @@
 
 #include "dispatch_fixture.h"
 #include "game/app/settings.h"
+#include "game/content/content.h"
+#include "game/exploration/steps_run.h"
 #include "game/items/item_status_layer.h"
 #include "game/state/item_catalogue.h"
 #include "platform/label.h"
@@ -30,10 +32,13 @@ class PopupTest : public DispatchTest {
         DispatchTest::TearDown();
     }
 
-    // Opens the popup as a story event does: the scene shows it, then the item's name is posted.
+    // Opens the popup as a story event does, with a "popup K" step: the scene shows it, then
+    // the item's name is posted.
     ItemStatusLayer* open(std::string_view key) {
-        scene()->makeItemFrame();
-        pf::NotificationCenter::get().post(ItemStatusLayer::notificationFor(key));
+        steps::Step step;
+        step.op = steps::Op::Popup;
+        step.text = content::keep(key);
+        steps::run(*scene(), step);
         tick();
         return popup();
     }

@@ -6,6 +6,7 @@
 
 #include "dispatch_fixture.h"
 #include "game/app/settings.h"
+#include "game/exploration/steps_run.h"
 #include "game/menu/help_layer.h"
 #include "game/narrative/escape1_novel_layer.h"
 #include "game/narrative/passages.h"
@@ -27,10 +28,12 @@ class PassageSceneTest : public DispatchTest {
         DispatchTest::TearDown();
     }
     void watch(std::initializer_list<const char*> names) { watcher_->watch(names); }
-    // Opens a passage as a story event does.
+    // Opens a passage as a story event does, with a "message N" step.
     Escape1NovelLayer* message(int passage) {
-        store().setInt("messageProgress", passage);
-        scene()->makeMessage1();
+        steps::Step step;
+        step.op = steps::Op::Message;
+        step.number = passage;
+        steps::run(*scene(), step);
         return layer();
     }
     static Escape1NovelLayer* layer() {
