@@ -31,6 +31,25 @@ bool value(const Term& t, const State& s) {
     return false;
 }
 
+// The terms that compare one of the scene's or the box's numbers: "animation step = N",
+// "at spot N".
+bool numberTerm(std::string_view word, Term* t, content::Faults& faults, int line) {
+    static constexpr struct {
+        std::string_view head;
+        Term::Kind kind;
+    } kTerms[] = {{"animation step = ", Term::Kind::AnimationStepIs},
+                  {"at spot ", Term::Kind::AtSpot}};
+    for (const auto& term : kTerms) {
+        if (!content::eat(word, term.head)) continue;
+        t->kind = term.kind;
+        if (!content::integer(content::trim(word), &t->value)) {
+            faults.add(line, "bad number in " + std::string(word));
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool holds(const Condition& c, const State& state) {
@@ -74,19 +93,7 @@ Condition parse(std::string_view text, content::Faults& faults, int line) {
                 terms.push_back(std::move(t));
                 continue;
             }
-            if (content::eat(word, "animation step = ")) {
-                t.kind = Term::Kind::AnimationStepIs;
-                if (!content::integer(content::trim(word), &t.value)) {
-                    faults.add(line, "bad number in " + std::string(word));
-                }
-                terms.push_back(std::move(t));
-                continue;
-            }
-            if (content::eat(word, "at spot ")) {
-                t.kind = Term::Kind::AtSpot;
-                if (!content::integer(content::trim(word), &t.value)) {
-                    faults.add(line, "bad number in " + std::string(word));
-                }
+            if (numberTerm(word, &t, faults, line)) {
                 terms.push_back(std::move(t));
                 continue;
             }
