@@ -1,0 +1,2 @@
+-- base: handle_in_either_order.sql
+-- Stage 3 with the handle, neither wheel turned.
