@@ -375,11 +375,14 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
     const std::uint32_t root = engine.intern(startBytes, {}, UINT32_MAX, 0);
 
     // Every phase is bounded by a count of states, so a run is the same on any machine; the
-    // time budget only cuts a run short (and says so).
+    // time budget only cuts a run short (and says so). Each phase ends by its point in the
+    // budget, a fraction of it from the start: one that needs longer than its share is cut
+    // there, and the later phases still run (what an earlier one leaves is theirs too).
     const double budget = options.budget > 0 ? options.budget : 1e9;
-    const auto cut =
-        t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget));
-    auto deadline = [&](double) { return cut; };
+    auto deadline = [&](double fraction) {
+        return t0 + std::chrono::duration_cast<Clock::duration>(
+                        std::chrono::duration<double>(budget * fraction));
+    };
     const Sizes sizes = Sizes::scaled(options.scale);
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
     auto phase = [&](const std::string& name, std::uint64_t before, const std::string& what) {
@@ -443,7 +446,7 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
         auto nothing = [](std::uint32_t) { return false; };
         for (std::uint32_t s : stageStarts) {
             graph.cutByTime |=
-                reach(engine, graph, s, breadth, nothing, true, sizes.stage, deadline(0.70))
+                reach(engine, graph, s, breadth, nothing, true, sizes.stage, deadline(0.65))
                     .cutByTime;
         }
         phase("bounded around each stage's start", before,
@@ -485,7 +488,7 @@ int run(const host::Options& hostOptions, const Options& options, const host::Ap
         std::uint64_t walked = 0;
         for (std::size_t i = 0; i < walkStarts.size(); ++i) {
             if (walkBytes[i].empty()) continue;
-            if (Clock::now() > cut) {
+            if (Clock::now() > deadline(0.75)) {
                 graph.cutByTime = true;
                 break;
             }
