@@ -178,17 +178,18 @@ TEST_P(ClockTest, ThreeConfirmedTurnsOpenTheClock) {
     const std::vector<std::string> confirms(c.solved ? 2 : 3, "se_riddle109.mp3");
     std::vector<std::string> sounds = effects();
     if (c.solved) {
-        // 402a: the buttons go, the scene locks, and 6 s later passage 404.
+        // 402a: the answer is kept at once (a quit in the bell loses nothing), the buttons go,
+        // the scene locks, and 6 s later passage 404.
+        EXPECT_FALSE(store().getBool("event402a", true));
         EXPECT_FALSE(shown(141));
         EXPECT_FALSE(shown(142));
         EXPECT_FALSE(scene().isTouchEnabled());
         EXPECT_EQ(sounds.back(), "se_riddle102.mp3");
         sounds.pop_back();
         wait(5.9);
-        EXPECT_TRUE(store().getBool("event402a", false));
+        EXPECT_NE(store().getInt(keys::kMessageProgress, 0), 404);
         wait(0.2);
         EXPECT_EQ(store().getInt(keys::kMessageProgress, 0), 404);
-        EXPECT_FALSE(store().getBool("event402a", true));
         EXPECT_TRUE(scene().isTouchEnabled());
     } else {
         EXPECT_TRUE(scene().isTouchEnabled());
