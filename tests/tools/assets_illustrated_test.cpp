@@ -101,6 +101,12 @@ TEST(IllustratedPack, HotspotsAreDrawnAsWhatTheyDo) {
         // An apple's place, with the apple that was set there.
         {"bg4-1-4a-1b-1a.png", 81, T::ApplePlace, ""},
         {"bg4-8-1a-1c.png", 214, T::ApplePlace, "item4_15"},
+        // What passage 410 speaks of is the four windows with their signs, not a little door.
+        {"bg4-2-4a-3a.png", 232, T::LockBox, ""},
+        // The banded cabinet shut: what passage 409 will not move is its band.
+        {"bg4-4-2a-2a.png", 150, T::Strap, ""},
+        // The cellar shows the bedchamber's plaster patch, whose close-ups are the bedchamber's.
+        {"bg4-8.png", 205, T::PlasterWall, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.view) + " #" + std::to_string(c.tag));

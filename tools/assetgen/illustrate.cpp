@@ -74,6 +74,7 @@ constexpr SpotRow kSpots[] = {
     {"4-1a", Thing::Drawers},
     {"4-1a-1", Thing::Winch},
     {"4-2a", Thing::Shelf},
+    {"4-2a-2", Thing::Cabinet},  // the banded cabinet on the shelf, and inside it
     {"4-2a-3", Thing::Jar},
     {"4-3a", Thing::Table},
     {"4-3a-1", Thing::Drawer},
@@ -253,6 +254,12 @@ char lastState(std::string_view view) {
 
 Object plainObjectOf(const Asset& view, const Mark& m);
 
+// The cups' stands and their inscriptions, in the chapel's recess and the cellar's alcove.
+bool standInscription(std::string_view view) {
+    const std::string spot = spotOfView(view);
+    return spot.starts_with("1-4a-1b-2") || spot.starts_with("8-1a-2");
+}
+
 // Sibling views that show one place in another state, where the state is not in what the
 // hotspots do: the altar with the black candle burning (the "a" states), the case on top open
 // (the "2" states, once it has been opened), the side cabinet's compartment open.
@@ -333,6 +340,10 @@ constexpr Override kOverrides[] = {
     {"bg4-2-3a-1a.png", 0, Thing::Painting, "", 1},
     {"bg4-2-3a-2a.png", 0, Thing::Painting, "", 2},
     {"bg4-2-4a.png", 114, Thing::LockBox, "", 0, -1, 4},
+    // The box on the right close up: its four windows with their signs (passage 410) and, beside
+    // them, the mechanism that sets them, stuck until stage 3 (passage 458).
+    {"bg4-2-4a-3a.png", 232, Thing::LockBox, "", 0, 0, 4},
+    {"bg4-2-4a-3a.png", 115, Thing::Mechanism, "", 4},
     {"bg4-2-2a-2a.png", 231, Thing::Strap},
     // Room 3: the brazier, the way out, the clock's little door.
     {"bg4-3-1a-1b.png", 276, Thing::Brazier, "", 1},
@@ -379,6 +390,13 @@ constexpr Override kOverrides[] = {
     {"bg4-7-1a.png", 201, Thing::Mechanism, "", 2},
     {"bg4-7-1a-1.png", 202, Thing::Mechanism, "", 2},
     {"bg4-7-2b.png", 207, Thing::PlasterWall, "", 1},
+    // Room 8: the bedchamber's plaster patch, seen through the opening into it (its close-ups
+    // are the bedchamber's, and lead back there once the wall is broken).
+    {"bg4-8.png", 205, Thing::PlasterWall, "", 3},
+    // Room 4: the banded cabinet's band, nailed across its doors.
+    {"bg4-4-2a-2a.png", 150, Thing::Strap},
+    // Opened and emptied, it shows its bare inside, as it did with the fragment in it.
+    {"bg4-4-2a-2c.png", 0, Thing::None},
 };
 
 // The override for this picture and tag, else for the view whose layout it is drawn with.
@@ -411,6 +429,14 @@ Object objectOf(const Asset& view, const Mark& m) {
     }
     // The apples' stands: the chapel's is the beginning (Α), the cellar's the end (Ω).
     if (o.thing == Thing::ApplePlace) o.index = view.name.starts_with("bg4-1") ? 1 : 2;
+    if (o.thing == Thing::Plaque && standInscription(view.name)) o.index = 1;
+    // The clock's face carries its stopped hand, except in the dial view, where the hand is the
+    // puzzle's own picture.
+    if (o.thing == Thing::ClockFace) {
+        const bool ownHand = std::any_of(view.marks.begin(), view.marks.end(),
+                                         [](const Mark& k) { return k.picture; });
+        o.index = ownHand ? 0 : 1;
+    }
     return o;
 }
 
@@ -906,6 +932,7 @@ void drawEmptyPlace(cairo_t* cr, const Asset& a) {
     Object o{t, {}, true};
     Box box{a.width * 0.3, a.height * 0.3, a.width * 0.4, a.height * 0.5};
     if (const Override* r = overrideFor(a, 0)) o = applied(*r, o);
+    if (o.thing == Thing::Plaque && standInscription(a.name)) o.index = 1;
     // A painting or a window looked at closely fills the view.
     if (o.thing == Thing::Painting)
         box = {a.width * 0.12, a.height * 0.04, a.width * 0.76, a.height * 0.8};
@@ -914,9 +941,39 @@ void drawEmptyPlace(cairo_t* cr, const Asset& a) {
     detail::drawThing(cr, o, box, fnv1a(a.name));
 }
 
+// Close-ups of the front of something shut, drawn big behind their hotspots: the banded
+// cabinet's two doors (its band is the hotspot), the door between the chapel and the study.
+struct Front {
+    const char* view;
+    Thing thing;
+    double x, y, w, h;  // fractions of the view
+};
+constexpr Front kFronts[] = {
+    {"bg4-4-2a-2a.png", Thing::Cabinet, 0.12, 0.04, 0.76, 0.8},
+};
+
+// The door between the chapel and the study, seen from either side: the door and the dressed
+// stone round it fill the view, so it is the same door from the organ and from the study.
+constexpr char kBarredDoorView[] = "bg4-2-5a.png";
+
+void drawFront(cairo_t* cr, const Asset& a) {
+    for (const Front& f : kFronts) {
+        if (a.name != f.view) continue;
+        detail::drawThing(cr, {f.thing, {}, false},
+                          {a.width * f.x, a.height * f.y, a.width * f.w, a.height * f.h},
+                          fnv1a(a.name));
+    }
+}
+
 void drawView(cairo_t* cr, const Asset& a) {
     const Box b{0, 0, static_cast<double>(a.width), static_cast<double>(a.height)};
-    drawViewBackground(cr, a);
+    if (a.name == kBarredDoorView) {
+        wallTexture(cr, kRooms[0], b, 1.6, fnv1a(a.name));
+        gradientRect(cr, {0, b.h * 0.9, b.w, b.h * 0.1}, kRooms[0].floor, kRooms[0].floor * 0.5);
+    } else {
+        drawViewBackground(cr, a);
+    }
+    drawFront(cr, a);
     bool any = false;
     for (const Mark& m : a.marks) {
         if (!m.picture) any = true;

@@ -206,7 +206,16 @@ void painting(cairo_t* cr, Box b, bool mirror, int index) {
     cairo_fill(cr);
 }
 
+// The chapel window's width for its height, as its close-up draws it.
+constexpr double kWindowShape = 0.89;
+
 void window(cairo_t* cr, Box b) {
+    // One window in every view: its whole arch, as tall for its width as the close-up shows it,
+    // so that a wide spot shows the same four lights and six rows, not a wider window cut off.
+    if (b.w > b.h * kWindowShape) {
+        const double w = b.h * kWindowShape;
+        b = {b.x + (b.w - w) / 2, b.y, w, b.h};
+    }
     const double r = b.w / 2;
     rgb(cr, kDarkStone);
     cairo_move_to(cr, b.x, b.y + b.h);
@@ -408,7 +417,7 @@ void clock(cairo_t* cr, Box b) {
     fillEllipse(cr, cx, b.y + b.h * 0.86, b.w * 0.07, b.w * 0.07, kBrass);
 }
 
-void clockFace(cairo_t* cr, Box b) {
+void clockFace(cairo_t* cr, Box b, bool hand) {
     const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
     const double r = std::min(b.w, b.h) * 0.48;
     fillEllipse(cr, cx, cy, r, r, kDarkBrass);
@@ -428,7 +437,18 @@ void clockFace(cairo_t* cr, Box b) {
                  cy - std::cos(am) * r * (m ? 0.85 : 0.78), kBlack, m ? 1 : 2.5);
         }
     }
-    // The one hand is the puzzle's own picture, turning on this pivot.
+    // The one hand: stopped at twelve, as the room shows it; in the dial view it is the puzzle's
+    // own picture, turning on this pivot.
+    if (hand) {
+        rgb(cr, kBlack);
+        cairo_move_to(cr, cx, cy - r * 0.62);
+        cairo_line_to(cr, cx + r * 0.05, cy - r * 0.45);
+        cairo_line_to(cr, cx + r * 0.025, cy);
+        cairo_line_to(cr, cx - r * 0.025, cy);
+        cairo_line_to(cr, cx - r * 0.05, cy - r * 0.45);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
     fillEllipse(cr, cx, cy, r * 0.05, r * 0.05, kBlack);
 }
 
@@ -613,12 +633,18 @@ void table(cairo_t* cr, Box b) {
     candlestick(cr, {b.x + b.w * 0.65, b.y, b.w * 0.15, b.h * 0.3}, true, true);
 }
 
-void plaque(cairo_t* cr, Box b) {
+void plaque(cairo_t* cr, Box b, int index) {
     const Box p = inset(b, 0.08, 0.12);
     roundPath(cr, p, 6);
     metalSource(cr, p.x, p.x + p.w, kBrass * 0.9);
     cairo_fill(cr);
     strokeRect(cr, inset(p, 0.04, 0.08), kDarkBrass, 2);
+    if (index == 1) {
+        // Over a cup's stand: what it is for, as passages 422 and 437 read it, cut deep.
+        const double ink[3] = {0.2, 0.12, 0.04};
+        text(cr, "供物の台", inset(p, 0.1, 0.18), p.h * 0.5, ink);
+        return;
+    }
     Rand rnd(static_cast<std::uint64_t>(b.x * 31 + b.y));
     for (int i = 0; i < 4; ++i) {
         const double y = p.y + p.h * (0.25 + i * 0.17);
@@ -802,7 +828,7 @@ void winch(cairo_t* cr, Box b, bool handle) {
 void mechanism(cairo_t* cr, Box b, int index) {
     // An iron plate bolted to the wood, gear teeth showing at its edge and a hole in its middle:
     // a round one for a rod (1), a square one for a handle's end (2); 3 the glass ball's rod is
-    // in it, its ball a knob to turn.
+    // in it, its ball a knob to turn; 4 no hole, a brass wing knob of its own (a lock's works).
     const double s = std::min(b.w, b.h);
     if (index != 2) {
         // The box's wooden lid it is set into.
@@ -824,6 +850,18 @@ void mechanism(cairo_t* cr, Box b, int index) {
                     p.w * 0.03, {0.7, 0.68, 0.62});
     }
     const double h = p.w * 0.09;
+    if (index == 4) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, -0.5);
+        roundPath(cr, {-p.w * 0.3, -h, p.w * 0.6, 2 * h}, h);
+        metalSource(cr, -p.w * 0.3, p.w * 0.3, kBrass);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        fillEllipse(cr, cx, cy, h * 1.3, h * 1.3, kDarkBrass);
+        fillEllipse(cr, cx - h * 0.3, cy - h * 0.3, h * 0.6, h * 0.6, kBrass);
+        return;
+    }
     if (index == 2) {
         fillRect(cr, {cx - h, cy - h, 2 * h, 2 * h}, {0.04, 0.03, 0.03});
         strokeRect(cr, {cx - h, cy - h, 2 * h, 2 * h}, {0.7, 0.68, 0.62}, 1.5);
@@ -895,7 +933,38 @@ void sootWall(cairo_t* cr, Box b, bool soot) {
 
 void plasterWall(cairo_t* cr, Box b, int state) {
     // A patch of pale plaster on the stone, cracked: hollow behind. 1 a long nail driven into
-    // it; 2 broken through, a dark hole in it.
+    // it; 2 broken through, a dark hole in it; 3 the same patch seen from the next room, through
+    // an arched opening in its stone wall: the purple plaster of the bedchamber beyond, where the
+    // close-ups of the patch are.
+    if (state == 3) {
+        const double w = std::min(b.w, b.h * 0.75);
+        const Box a{b.x + (b.w - w) / 2, b.y, w, b.h};
+        const double r = a.w / 2;
+        rgb(cr, kDarkStone);
+        cairo_move_to(cr, a.x, a.y + a.h);
+        cairo_line_to(cr, a.x, a.y + r);
+        cairo_arc(cr, a.x + r, a.y + r, r, kPi, 2 * kPi);
+        cairo_line_to(cr, a.x + a.w, a.y + a.h);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        const Box in = inset(a, 0.1, 0.05);
+        const double ir = in.w / 2;
+        cairo_save(cr);
+        cairo_move_to(cr, in.x, in.y + in.h + a.h * 0.05);
+        cairo_line_to(cr, in.x, in.y + ir);
+        cairo_arc(cr, in.x + ir, in.y + ir, ir, kPi, 2 * kPi);
+        cairo_line_to(cr, in.x + in.w, in.y + in.h + a.h * 0.05);
+        cairo_close_path(cr);
+        cairo_clip(cr);
+        const Rgb purple{0.33, 0.24, 0.28}, trim{0.40, 0.28, 0.18};
+        gradientRect(cr, {in.x, in.y, in.w, in.h * 0.62}, purple * 1.1, purple * 0.8);
+        fillRect(cr, {in.x, in.y + in.h * 0.62, in.w, in.h * 0.28}, trim * 0.8);
+        fillRect(cr, {in.x, in.y + in.h * 0.62, in.w, std::max(2.0, in.h * 0.02)}, trim * 1.2);
+        fillRect(cr, {in.x, in.y + in.h * 0.9, in.w, in.h * 0.15}, {0.26, 0.17, 0.11});
+        plasterWall(cr, {in.x + in.w * 0.1, in.y + in.h * 0.3, in.w * 0.8, in.h * 0.42}, 0);
+        cairo_restore(cr);
+        return;
+    }
     Rand rnd(static_cast<std::uint64_t>(b.w + b.h));
     cairo_new_path(cr);
     const int n = 14;
@@ -1177,7 +1246,10 @@ void medalPlace(cairo_t* cr, Box b, std::string_view item, bool blood) {
     // A small shrine: a velvet cushion the medal lay on, and carved above it a cup with a drop
     // falling into it, where one offers one's own blood.
     const Box n = inset(b, 0.1, 0.04);
-    gradientRect(cr, n, kStone * 0.9, kStone * 0.5);
+    // Raised off what it stands in: a shadow under it, a brass rim round it.
+    fillRect(cr, {n.x + n.w * 0.03, n.y + n.h * 0.04, n.w, n.h * 0.97}, kBlack, 0.6);
+    gradientRect(cr, n, kStone * 1.05, kStone * 0.55);
+    strokeRect(cr, inset(n, 0.015, 0.025), kBrass, std::max(2.0, n.w * 0.02));
     const double cx = n.x + n.w / 2;
     const double s = std::min(n.w, n.h);
     // The carved cup and drop.
@@ -1197,7 +1269,8 @@ void medalPlace(cairo_t* cr, Box b, std::string_view item, bool blood) {
                    n.y + n.h * 0.04);
     rgb(cr, dropInk);
     cairo_fill(cr);
-    // The cushion.
+    // The cushion, in the light.
+    glow(cr, cx, n.y + n.h * 0.74, n.w * 0.4, {1.0, 0.8, 0.5}, 0.35);
     roundPath(cr, {cx - n.w * 0.3, n.y + n.h * 0.62, n.w * 0.6, n.h * 0.26}, n.h * 0.08);
     gradientSource(cr, n.y + n.h * 0.62, n.y + n.h * 0.88, kCloth * 1.5, kCloth * 0.7);
     cairo_fill(cr);
@@ -1291,7 +1364,7 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::Clock:
             return clock(cr, b);
         case Thing::ClockFace:
-            return clockFace(cr, b);
+            return clockFace(cr, b, o.index == 1);
         case Thing::LockBox:
             return lockBox(cr, b, o.open, o.wheels, o.buttons);
         case Thing::ApplePlace:
@@ -1305,7 +1378,7 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::Table:
             return table(cr, b);
         case Thing::Plaque:
-            return plaque(cr, b);
+            return plaque(cr, b, o.index);
         case Thing::Passage:
             return passage(cr, b);
         case Thing::Item: {
