@@ -17,6 +17,17 @@ Box inset(Box b, double fx, double fy) {
     return {b.x + b.w * fx, b.y + b.h * fy, b.w * (1 - 2 * fx), b.h * (1 - 2 * fy)};
 }
 
+// A round-topped opening as a path: straight sides, a half circle over them, its foot `below`
+// under the box.
+void archPath(cairo_t* cr, Box b, double below = 0) {
+    const double r = b.w / 2;
+    cairo_move_to(cr, b.x, b.y + b.h + below);
+    cairo_line_to(cr, b.x, b.y + r);
+    cairo_arc(cr, b.x + r, b.y + r, r, kPi, 2 * kPi);
+    cairo_line_to(cr, b.x + b.w, b.y + b.h + below);
+    cairo_close_path(cr);
+}
+
 void knob(cairo_t* cr, double x, double y, double r) {
     fillEllipse(cr, x, y, r, r, kDarkBrass);
     fillEllipse(cr, x - r * 0.2, y - r * 0.2, r * 0.6, r * 0.6, kBrass);
@@ -216,21 +227,11 @@ void window(cairo_t* cr, Box b) {
         const double w = b.h * kWindowShape;
         b = {b.x + (b.w - w) / 2, b.y, w, b.h};
     }
-    const double r = b.w / 2;
     rgb(cr, kDarkStone);
-    cairo_move_to(cr, b.x, b.y + b.h);
-    cairo_line_to(cr, b.x, b.y + r);
-    cairo_arc(cr, b.x + r, b.y + r, r, kPi, 2 * kPi);
-    cairo_line_to(cr, b.x + b.w, b.y + b.h);
-    cairo_close_path(cr);
+    archPath(cr, b);
     cairo_fill(cr);
     const Box g = inset(b, 0.1, 0.06);
-    const double gr = g.w / 2;
-    cairo_move_to(cr, g.x, g.y + g.h);
-    cairo_line_to(cr, g.x, g.y + gr);
-    cairo_arc(cr, g.x + gr, g.y + gr, gr, kPi, 2 * kPi);
-    cairo_line_to(cr, g.x + g.w, g.y + g.h);
-    cairo_close_path(cr);
+    archPath(cr, g);
     cairo_save(cr);
     cairo_clip(cr);
     // Stained glass in lead, moonlit.
@@ -939,22 +940,12 @@ void plasterWall(cairo_t* cr, Box b, int state) {
     if (state == 3) {
         const double w = std::min(b.w, b.h * 0.75);
         const Box a{b.x + (b.w - w) / 2, b.y, w, b.h};
-        const double r = a.w / 2;
         rgb(cr, kDarkStone);
-        cairo_move_to(cr, a.x, a.y + a.h);
-        cairo_line_to(cr, a.x, a.y + r);
-        cairo_arc(cr, a.x + r, a.y + r, r, kPi, 2 * kPi);
-        cairo_line_to(cr, a.x + a.w, a.y + a.h);
-        cairo_close_path(cr);
+        archPath(cr, a);
         cairo_fill(cr);
         const Box in = inset(a, 0.1, 0.05);
-        const double ir = in.w / 2;
         cairo_save(cr);
-        cairo_move_to(cr, in.x, in.y + in.h + a.h * 0.05);
-        cairo_line_to(cr, in.x, in.y + ir);
-        cairo_arc(cr, in.x + ir, in.y + ir, ir, kPi, 2 * kPi);
-        cairo_line_to(cr, in.x + in.w, in.y + in.h + a.h * 0.05);
-        cairo_close_path(cr);
+        archPath(cr, in, a.h * 0.05);
         cairo_clip(cr);
         const Rgb purple{0.33, 0.24, 0.28}, trim{0.40, 0.28, 0.18};
         gradientRect(cr, {in.x, in.y, in.w, in.h * 0.62}, purple * 1.1, purple * 0.8);
