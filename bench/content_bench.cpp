@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/content/content.h"
+#include "game/registry/tables.h"
 
 namespace {
 

@@ -25,8 +25,9 @@
 #include <vector>
 
 #include "bench/window_driver.h"
-#include "game/app/settings.h"
 #include "game/content/content.h"
+#include "game/registry/tables.h"
+#include "game/settings/settings.h"
 
 #ifndef TOLLMERE_BENCH_ASSETS
 #define TOLLMERE_BENCH_ASSETS "assets"

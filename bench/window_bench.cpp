@@ -20,6 +20,7 @@
 #include "bench/game_views.h"
 #include "bench/window_driver.h"
 #include "game/content/content.h"
+#include "game/registry/tables.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 
 #include "fuzz/scratch_folder.h"
 #include "game/content/content.h"
+#include "game/registry/tables.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,9 @@
 
 #include "game/ads/original_android_service.h"
 #include "game/app/app_delegate.h"
-#include "game/app/settings.h"
 #include "game/content/content.h"
+#include "game/registry/tables.h"
+#include "game/settings/settings.h"
 #include "host/explore/explore.h"
 #include "host/host.h"
 #include "platform/assets.h"

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "game/app/app_delegate.h"
-#include "game/app/settings.h"
 #include "game/content/content.h"
+#include "game/registry/tables.h"
+#include "game/settings/settings.h"
 #include "host/android.h"
 #include "platform/assets.h"
 #include "platform/log.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/app/settings.h"
+#include "game/settings/settings.h"
 #include "platform/log.h"
 
 namespace {

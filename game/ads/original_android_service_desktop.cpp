@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/ads/original_android_service.h"
-#include "game/app/settings.h"
+#include "game/settings/settings.h"
 #include "platform/log.h"
 #include "platform/page_opener.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/ads/ad_modules.h"
 #include "game/app/scene_flow.h"
-#include "game/app/settings.h"
+#include "game/settings/settings.h"
 #include "game/state/notifications.h"
 #include "platform/audio.h"
 #include "platform/director.h"

@@ -3,11 +3,10 @@
 //
 // A content file is read by one reader that fills its table and reports faults; after every
 // table is read, cross-checks compare the tables with each other. The table list is
-// game/content/tables.cpp: a new content file is a file under content/ plus one row there.
+// game/registry/tables.cpp: a new content file is a file under content/ plus one row there.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -16,10 +15,6 @@
 #include <vector>
 
 #include "platform/text.h"
-
-namespace steps {
-struct Step;
-}
 
 namespace content {
 
@@ -174,19 +169,5 @@ class Loaded {
     std::unique_ptr<Copy> copy_;
     int generation_ = 0;
 };
-
-// --- the check ---------------------------------------------------------------------------------
-
-// Every step of the touch rules and the story events, nested ones too, with the file and line
-// it is written on: for the cross-checks of other tables (the passages a "message N" names).
-void forEachStep(
-    const std::function<void(const steps::Step& step, const char* file, int line)>& fn);
-
-// Reads every table (from the directory when one is set) and cross-checks them: every fault of
-// every file, in file order. Empty when all is well.
-std::vector<Fault> checkAll();
-// The faults of one table's file on its own, before any cross-check; null for a file that is no
-// table.
-const std::vector<Fault>* fileFaults(std::string_view file);
 
 }  // namespace content

@@ -13,7 +13,6 @@
 
 #include "game/ads/ad_modules.h"
 #include "game/app/scene_flow.h"
-#include "game/app/settings.h"
 #include "game/content/coverage.h"
 #include "game/exploration/navigation_data.h"
 #include "game/exploration/steps_run.h"
@@ -23,6 +22,7 @@
 #include "game/menu/help_layer.h"
 #include "game/menu/menu_game1_layer.h"
 #include "game/narrative/escape1_novel_layer.h"
+#include "game/settings/settings.h"
 #include "game/state/flags.h"
 #include "game/state/keys.h"
 #include "game/state/notifications.h"

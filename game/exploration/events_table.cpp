@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/content/condition.h"
 #include "game/content/content.h"
 #include "game/content/names.h"
-#include "game/exploration/condition.h"
 #include "game/exploration/views_data.h"
 #include "game/state/item_catalogue.h"
 
@@ -212,10 +212,10 @@ const std::vector<content::Fault>& eventFaults() {
     return table().faults();
 }
 
-void crossCheck(content::Faults& faults) {
+void crossCheck(content::Faults& faults, steps::StepWalker forEachStep) {
     // Frames run from the events and from the puzzles' rows.
     std::set<std::string, std::less<>> run;
-    content::forEachStep([&](const steps::Step& s, const char*, int) {
+    forEachStep([&](const steps::Step& s, const char*, int) {
         if (s.op == Op::Frames && s.text) run.insert(s.text);
     });
     for (const auto& [name, line] : table().data().animationLine) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/exploration/steps.h"
+#include "game/content/steps.h"
 
 namespace content {
 struct Fault;
@@ -40,8 +40,9 @@ const EventRow* findEvent(std::string_view fullName);
 // What was wrong in events.txt; empty when it read cleanly.
 const std::vector<content::Fault>& eventFaults();
 
-// Every frames block is run by some row of the events or the puzzles.
-void crossCheck(content::Faults& faults);
+// Every frames block is run by some row of the events or the puzzles, as `forEachStep` walks
+// them.
+void crossCheck(content::Faults& faults, steps::StepWalker forEachStep);
 // A frames block by name; null when there is none.
 const Animation* findFrames(std::string_view name);
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/exploration/steps.h"
+#include "game/content/steps.h"
 
 namespace content {
 struct Fault;

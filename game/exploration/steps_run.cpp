@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/exploration/condition.h"
+#include "game/content/condition.h"
 #include "game/exploration/events_table.h"
 #include "game/exploration/frame.h"
 #include "game/exploration/navigation_data.h"
@@ -544,7 +544,7 @@ std::span<const Operation> operations() {
 bool decide(exploration::Frame& scene, const std::vector<Branch>& decision,
             const puzzles::Press& press) {
     for (const Branch& b : decision) {
-        if (!rules::holds(b.when, rules::storeState(scene.returnView(), scene.animationStep()))) {
+        if (!rules::holds(b.when, flags::storeState(scene.returnView(), scene.animationStep()))) {
             continue;
         }
         bool goesOn = b.continues;

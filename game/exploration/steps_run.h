@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "game/content/steps.h"
 #include "game/exploration/puzzles.h"
-#include "game/exploration/steps.h"
 
 namespace exploration {
 class Frame;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/exploration/condition.h"
-#include "game/exploration/steps.h"
+#include "game/content/condition.h"
+#include "game/content/steps.h"
 #include "game/exploration/views_data.h"
 
 namespace content {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/content/condition.h"
 #include "game/content/content.h"
-#include "game/exploration/condition.h"
 #include "game/state/flags.h"
 
 namespace {

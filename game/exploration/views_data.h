@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/content/condition.h"
 #include "platform/geometry.h"
 
 namespace content {
@@ -17,11 +18,6 @@ struct Fault;
 }
 
 inline constexpr char kViewsFile[] = "views.txt";
-
-// Reads the save state: a boolean or an integer key, with the default used when it is absent.
-// Item keys read as their obtained flags.
-using FlagReader = std::function<bool(std::string_view key, bool def)>;
-using IntReader = std::function<int(std::string_view key, int def)>;
 
 // Layout fractions are of the design size.
 inline constexpr float kViewWidth = 854.0f;

@@ -6,7 +6,7 @@
 
 #include "game/content/content.h"
 #include "game/content/names.h"
-#include "game/exploration/events_table.h"
+#include "game/state/flags.h"
 #include "game/state/item_catalogue.h"
 #include "game/state/keys.h"
 #include "game/state/notifications.h"
@@ -177,10 +177,10 @@ const std::vector<content::Fault>& faults() {
     return loaded().faults();
 }
 
-void crossCheck(content::Faults& faults) {
+void crossCheck(content::Faults& faults, bool (*hasEvent)(std::string_view name)) {
     for (const TapRow& row : tapTable()) rules::check(row.when, faults, row.line);
     for (const auto& [line, name] : loaded().data().eventsUsed) {
-        if (!events::findEvent(events::kEventPrefix + name)) {
+        if (!hasEvent(name)) {
             faults.add(line, "unknown event " + name);
         }
     }
@@ -189,7 +189,7 @@ void crossCheck(content::Faults& faults) {
 Result combine(const Tap& tap) {
     Result out{tap.selected, {}};
     if (tap.enlarged == 0) return out;
-    rules::State state = rules::storeState();
+    rules::State state = flags::storeState();
     state.enlarged = keyOf(tap.enlarged);
     state.spot = tap.spot;
     for (const TapRow& row : tapTable()) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/exploration/condition.h"
+#include "game/content/condition.h"
 
 namespace content {
 struct Fault;
@@ -60,8 +60,9 @@ struct Result {
 std::span<const TapRow> tapTable();
 // What was wrong in item_box.txt; empty when it read cleanly.
 const std::vector<content::Fault>& faults();
-// Checks the rows' conditions and the events their outcomes start against the other tables.
-void crossCheck(content::Faults& faults);
+// Checks the rows' conditions, and the events their outcomes start by `hasEvent` (an event of
+// events.txt, named without "makeEscapeEvent"), against the other tables.
+void crossCheck(content::Faults& faults, bool (*hasEvent)(std::string_view name));
 // Applies every row that holds, in order; a row sees the selection the rows before it left.
 // Flags (the plate obtained) are read from the store.
 Result combine(const Tap& tap);

@@ -5,9 +5,9 @@
 
 #include "game/ads/ad_modules.h"
 #include "game/ads/original_android_service.h"
-#include "game/app/settings.h"
 #include "game/menu/help_layer.h"
 #include "game/menu/menu_button.h"
+#include "game/settings/settings.h"
 #include "game/state/notifications.h"
 #include "platform/audio.h"
 #include "platform/log.h"

@@ -6,7 +6,7 @@
 
 #include "game/content/content.h"
 #include "game/content/names.h"
-#include "game/exploration/steps.h"
+#include "game/content/steps.h"
 
 namespace narrative {
 
@@ -324,9 +324,9 @@ const std::vector<content::Fault>& passageFaults() {
     return table().faults();
 }
 
-void crossCheckPassages(content::Faults& faults) {
+void crossCheckPassages(content::Faults& faults, steps::StepWalker forEachStep) {
     // Every passage a table stores in messageProgress is one the message layer can play.
-    content::forEachStep([&](const steps::Step& s, const char* file, int line) {
+    forEachStep([&](const steps::Step& s, const char* file, int line) {
         const bool stores =
             s.op == steps::Op::Message || s.op == steps::Op::OnceMessage ||
             (s.op == steps::Op::SetInt && s.text && std::string_view(s.text) == "messageProgress");

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/content/steps.h"
 #include "game/narrative/page_text.h"
 
 namespace content {
@@ -95,7 +96,7 @@ inline constexpr char kPassagesFile[] = "passages.txt";
 const Passage* findPassage(int number);
 // The content file's faults, for the start-up check; every passage a table opens must exist.
 const std::vector<content::Fault>& passageFaults();
-void crossCheckPassages(content::Faults& faults);
+void crossCheckPassages(content::Faults& faults, steps::StepWalker forEachStep);
 // Plays these passages instead of the built-in ones (tests, another content folder), until
 // useBuiltInPassages().
 void usePassages(std::vector<Passage> passages);

@@ -1,7 +1,7 @@
 #include "game/scenes/splash_scenes.h"
 
 #include "game/app/scene_flow.h"
-#include "game/app/settings.h"
+#include "game/settings/settings.h"
 #include "game/state/init_user_service.h"
 #include "game/state/keys.h"
 #include "platform/audio.h"

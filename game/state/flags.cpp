@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "game/state/init_user_service.h"
+#include "game/state/keys.h"
 #include "platform/store.h"
 
 namespace flags {
@@ -32,6 +33,16 @@ bool get(std::string_view key) {
 
 int number(std::string_view key) {
     return pf::Store::get().getInt(key, numberDefaultOf(key));
+}
+
+rules::State storeState(std::string_view returnView, int animationStep) {
+    rules::State s;
+    s.flag = [](std::string_view key, bool def) { return pf::Store::get().getBool(key, def); };
+    s.number = [](std::string_view key, int def) { return pf::Store::get().getInt(key, def); };
+    s.selected = pf::Store::get().getString(keys::kSelectItem, keys::kNoSelection);
+    s.returnView = std::string(returnView);
+    s.animationStep = animationStep;
+    return s;
 }
 
 }  // namespace flags

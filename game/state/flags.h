@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "game/content/condition.h"
+
 namespace flags {
 
 // The first-run value of a boolean key; item keys and keys the first-run table does not hold
@@ -16,5 +18,9 @@ int numberDefaultOf(std::string_view key);
 // The stored value, or the key's default when it is absent.
 bool get(std::string_view key);
 int number(std::string_view key);
+
+// What a condition reads of the store now (the selection and the flags), with the scene's
+// return view and animation step.
+rules::State storeState(std::string_view returnView = {}, int animationStep = 0);
 
 }  // namespace flags

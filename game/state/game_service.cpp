@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/state/flags.h"
 #include "game/state/item_catalogue.h"
 #include "game/state/keys.h"
 #include "platform/log.h"
@@ -70,7 +71,7 @@ void GameService::changeItemService(std::string_view key) {
         if (readSlot(store, i) != key) continue;
         const ItemChange* change = ItemCatalogue::changeOf(key);
         if (!change) continue;
-        const rules::State state = rules::storeState();
+        const rules::State state = flags::storeState();
         for (const ItemChange::Result& result : change->results) {
             if (!rules::holds(result.when, state)) continue;
             store.setString(keys::itemBoxSlot(i), result.newKey);

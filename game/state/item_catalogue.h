@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/exploration/condition.h"
+#include "game/content/condition.h"
 
 namespace content {
 struct Fault;

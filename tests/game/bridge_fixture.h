@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/ads/original_android_service.h"
-#include "game/app/settings.h"
+#include "game/settings/settings.h"
 #include "platform/log.h"
 
 class BridgeTest : public ::testing::Test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/settings.h"
+#include "game/settings/settings.h"
 
 namespace {
 

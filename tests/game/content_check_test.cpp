@@ -10,7 +10,8 @@
 #include <string>
 
 #include "game/content/content.h"
-#include "game/exploration/steps.h"
+#include "game/content/steps.h"
+#include "game/registry/tables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "explore_frame_fixture.h"
 #include "game/app/scene_flow.h"
-#include "game/app/settings.h"
+#include "game/settings/settings.h"
 #include "platform/audio.h"
 
 namespace {

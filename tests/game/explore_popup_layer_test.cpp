@@ -5,10 +5,10 @@
 #include <string>
 
 #include "dispatch_fixture.h"
-#include "game/app/settings.h"
 #include "game/content/content.h"
 #include "game/exploration/steps_run.h"
 #include "game/items/item_status_layer.h"
+#include "game/settings/settings.h"
 #include "game/state/item_catalogue.h"
 #include "platform/label.h"
 #include "platform/notification.h"

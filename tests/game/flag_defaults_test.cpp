@@ -2,7 +2,7 @@
 // view shows and the rules of that view agree even on a store that lacks the key.
 #include <gtest/gtest.h>
 
-#include "game/exploration/condition.h"
+#include "game/content/condition.h"
 #include "game/exploration/navigation_data.h"
 #include "game/exploration/touch_rules.h"
 #include "game/state/flags.h"

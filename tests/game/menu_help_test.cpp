@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "dispatch_fixture.h"
-#include "game/app/settings.h"
 #include "game/menu/help_layer.h"
 #include "game/menu/menu_game1_layer.h"
 #include "game/scenes/title_scene.h"
+#include "game/settings/settings.h"
 #include "platform/label.h"
 #include "platform/notification.h"
 #include "post_watch.h"

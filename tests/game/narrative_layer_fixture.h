@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/settings.h"
 #include "game/narrative/escape1_novel_layer.h"
 #include "game/narrative/passages.h"
+#include "game/settings/settings.h"
 #include "platform/label.h"
 #include "platform/notification.h"
 #include "post_watch.h"

@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "dispatch_fixture.h"
-#include "game/app/settings.h"
 #include "game/exploration/steps_run.h"
 #include "game/menu/help_layer.h"
 #include "game/narrative/escape1_novel_layer.h"
 #include "game/narrative/passages.h"
+#include "game/settings/settings.h"
 #include "platform/notification.h"
 #include "post_watch.h"
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/settings.h"
 #include "game/exploration/views_data.h"
+#include "game/settings/settings.h"
 #include "game/state/init_user_service.h"
 #include "game/state/keys.h"
 #include "platform/assets.h"

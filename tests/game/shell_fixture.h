@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/settings.h"
+#include "game/settings/settings.h"
 #include "game/state/init_user_service.h"
 #include "platform/director.h"
 #include "platform/http.h"

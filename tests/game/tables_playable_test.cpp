@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "game/content/content.h"
+#include "game/content/steps.h"
 #include "game/exploration/events_table.h"
 #include "game/exploration/navigation_data.h"
-#include "game/exploration/steps.h"
 #include "game/exploration/touch_rules.h"
 #include "game/exploration/views_data.h"
 #include "game/items/item_box_rules.h"
+#include "game/registry/tables.h"
 
 namespace {
 

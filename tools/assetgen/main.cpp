@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/content/content.h"
+#include "game/registry/tables.h"
 #include "platform/assets.h"
 #include "tools/assetgen/assetgen.h"
 

@@ -1,12 +1,8 @@
 // The step vocabulary and its reader, shared by the touch rules and the story events.
-#include "game/exploration/steps.h"
+#include "game/content/steps.h"
 
 #include "game/content/content.h"
 #include "game/content/names.h"
-#include "game/exploration/navigation_data.h"
-#include "game/exploration/puzzles.h"
-#include "game/exploration/views_data.h"
-#include "game/state/item_catalogue.h"
 
 namespace steps {
 
@@ -107,9 +103,9 @@ class Reader {
     }
 
     const char* view(std::string_view name) {
-        const ViewRow* v = findView(std::string(content::trim(name)) + ".png");
+        const char* v = content::knownView(std::string(content::trim(name)) + ".png");
         if (!v) fault("unknown view " + std::string(name));
-        return v ? v->name : nullptr;
+        return v;
     }
 
     bool event(std::string_view name, const char** out) {
@@ -129,14 +125,14 @@ class Reader {
         }
         if (!content::isName(key)) return fault("bad name " + std::string(key));
         s->text = content::keep(key);
-        if (!ItemCatalogue::byKey(key)) return fault("unknown item " + std::string(key));
+        if (!content::isItem(key)) return fault("unknown item " + std::string(key));
         return true;
     }
 
     bool choice(std::string_view s, Step* out) {
         const std::string_view name = s.substr(1, s.size() - 2);
         out->choice = content::keep(name);
-        if (!isChoice(name)) return fault("unknown choice " + std::string(s));
+        if (!content::isChoice(name)) return fault("unknown choice " + std::string(s));
         return true;
     }
 
@@ -243,7 +239,7 @@ class Reader {
                 if (!content::isName(s)) return fault("bad puzzle name " + std::string(s));
                 out->text = content::keep(s);
                 if (ctx_.inPuzzles) return fault("a puzzle's steps name no puzzle");
-                if (!puzzles::isPuzzle(out->puzzle, s)) {
+                if (!content::isPuzzle(out->puzzle, s)) {
                     return fault("unknown " + std::string(kindName(out->puzzle)) + " " +
                                  std::string(s));
                 }

@@ -1,11 +1,8 @@
 // Reading, checking and evaluating conditions.
-#include "game/exploration/condition.h"
+#include "game/content/condition.h"
 
 #include "game/content/content.h"
 #include "game/content/names.h"
-#include "game/state/flags.h"
-#include "game/state/keys.h"
-#include "platform/store.h"
 
 namespace rules {
 
@@ -14,11 +11,11 @@ namespace {
 bool value(const Term& t, const State& s) {
     switch (t.kind) {
         case Term::Kind::Flag:
-            return s.flag(t.key, flags::defaultOf(t.key));
+            return s.flag(t.key, content::flagDefault(t.key));
         case Term::Kind::Selected:
             return s.selected == t.key;
         case Term::Kind::IntEquals:
-            return s.number(t.key, flags::numberDefaultOf(t.key)) == t.value;
+            return s.number(t.key, content::numberDefault(t.key)) == t.value;
         case Term::Kind::ReturnViewIs:
             return s.returnView == t.key;
         case Term::Kind::AnimationStepIs:
@@ -67,16 +64,6 @@ bool holds(const Condition& c, const State& state) {
     return false;
 }
 
-State storeState(std::string_view returnView, int animationStep) {
-    State s;
-    s.flag = [](std::string_view key, bool def) { return pf::Store::get().getBool(key, def); };
-    s.number = [](std::string_view key, int def) { return pf::Store::get().getInt(key, def); };
-    s.selected = pf::Store::get().getString(keys::kSelectItem, keys::kNoSelection);
-    s.returnView = std::string(returnView);
-    s.animationStep = animationStep;
-    return s;
-}
-
 Condition parse(std::string_view text, content::Faults& faults, int line) {
     Condition c;
     for (std::string_view group : content::splitWord(text, " or ")) {
@@ -89,7 +76,8 @@ Condition parse(std::string_view text, content::Faults& faults, int line) {
             if (content::eat(word, "return view = ")) {
                 t.kind = Term::Kind::ReturnViewIs;
                 t.key = std::string(content::trim(word)) + ".png";
-                if (!findView(t.key)) faults.add(line, "unknown view " + std::string(word));
+                if (!content::knownView(t.key))
+                    faults.add(line, "unknown view " + std::string(word));
                 terms.push_back(std::move(t));
                 continue;
             }

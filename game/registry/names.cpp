@@ -1,11 +1,15 @@
-// Name lookups for the checks: the first-run table, the item catalogue and the asset manifest.
+// The answers to the notation's name lookups, from the tables that own the names: the first-run
+// table, the item catalogue, the views, the navigation, the puzzles and the asset manifest.
 #include "game/content/names.h"
 
 #include <set>
 #include <string>
 
 #include "game/content/content.h"
+#include "game/exploration/navigation_data.h"
+#include "game/exploration/puzzles.h"
 #include "game/exploration/views_data.h"
+#include "game/state/flags.h"
 #include "game/state/init_user_service.h"
 #include "game/state/item_catalogue.h"
 
@@ -67,6 +71,27 @@ bool knownPicture(std::string_view file) {
 
 bool knownAsset(std::string_view file) {
     return knownPicture(file) || knownSound(file);
+}
+
+const char* knownView(std::string_view file) {
+    const ViewRow* v = findView(file);
+    return v ? v->name : nullptr;
+}
+
+bool isChoice(std::string_view name) {
+    return ::isChoice(name);
+}
+
+bool isPuzzle(steps::Puzzle kind, std::string_view name) {
+    return puzzles::isPuzzle(kind, name);
+}
+
+bool flagDefault(std::string_view key) {
+    return flags::defaultOf(key);
+}
+
+int numberDefault(std::string_view key) {
+    return flags::numberDefaultOf(key);
 }
 
 }  // namespace content

@@ -15,11 +15,14 @@
 #include <string_view>
 #include <vector>
 
-#include "game/exploration/views_data.h"
-
 namespace content {
 class Faults;
 }
+
+// Reads the save state: a boolean or an integer key, with the default used when it is absent.
+// Item keys read as their obtained flags.
+using FlagReader = std::function<bool(std::string_view key, bool def)>;
+using IntReader = std::function<int(std::string_view key, int def)>;
 
 namespace rules {
 
@@ -49,10 +52,6 @@ struct State {
 };
 
 bool holds(const Condition& c, const State& state);
-
-// The state of the store now (selection and flags), with the scene's return view and
-// animation step.
-State storeState(std::string_view returnView = {}, int animationStep = 0);
 
 // Reads a condition in the notation above; faults are reported on `line`. Views in
 // "return view = V" are written without ".png".

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/exploration/condition.h"
+#include "game/content/condition.h"
 
 namespace content {
 class Faults;
@@ -211,6 +211,12 @@ bool readStep(std::string_view text, Step* step, ReadContext& ctx);
 bool readSteps(std::string_view text, Steps* steps, bool* continues, ReadContext& ctx);
 // Branches separated by "|": "if COND: STEPS", "with K[, K…]: STEPS", "else: STEPS" or STEPS.
 std::vector<Branch> readDecision(std::string_view text, ReadContext& ctx);
+
+// Walks every step of the game's tables, nested ones too, with the file and line it is written
+// on. The registry of tables has the one walker (content::forEachStep) and hands it to the
+// cross-checks of tables below it.
+using StepWalker =
+    void (*)(const std::function<void(const Step& step, const char* file, int line)>& fn);
 
 // Every step of a decision, nested ones too, in order.
 void forEachStepOf(const std::vector<Branch>& decision, const std::function<void(const Step&)>& fn);

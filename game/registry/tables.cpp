@@ -1,9 +1,7 @@
 // The list of content files and their checks. Adding a content file: put it under content/,
 // write its reader (a content::Loaded table beside the code that uses it) and add a row here.
-#include <functional>
+#include "game/registry/tables.h"
 
-#include "game/content/code_names.h"
-#include "game/content/content.h"
 #include "game/exploration/events_table.h"
 #include "game/exploration/navigation_data.h"
 #include "game/exploration/puzzles.h"
@@ -12,6 +10,7 @@
 #include "game/items/item_box_rules.h"
 #include "game/narrative/passages.h"
 #include "game/narrative/stories.h"
+#include "game/registry/code_names.h"
 #include "game/scenes/outline_text.h"
 #include "game/state/init_user_service.h"
 #include "game/state/item_catalogue.h"
@@ -35,10 +34,13 @@ const TableRow kTables[] = {
     {kViewsFile, &viewFaults, nullptr},
     {kNavigationFile, &navigationFaults, &crossCheckNavigation},
     {puzzles::kPuzzlesFile, &puzzles::puzzleFaults, &puzzles::crossCheck},
-    {events::kEventsFile, &events::eventFaults, &events::crossCheck},
+    {events::kEventsFile, &events::eventFaults,
+     [](Faults& faults) { events::crossCheck(faults, &forEachStep); }},
     {touch::kRulesFile, &touch::tableFaults, &touch::crossCheck},
-    {itembox::kFile, &itembox::faults, &itembox::crossCheck},
-    {narrative::kPassagesFile, &narrative::passageFaults, &narrative::crossCheckPassages},
+    {itembox::kFile, &itembox::faults,
+     [](Faults& faults) { itembox::crossCheck(faults, &hasEvent); }},
+    {narrative::kPassagesFile, &narrative::passageFaults,
+     [](Faults& faults) { narrative::crossCheckPassages(faults, &forEachStep); }},
     {narrative::kStoriesFile, &narrative::storyFaults, nullptr},
     {kOutlineFile, &outlineFaults, nullptr},
 };
@@ -71,6 +73,10 @@ void forEachStep(
             walk(*list, file, d.line);
         }
     }
+}
+
+bool hasEvent(std::string_view name) {
+    return events::findEvent(events::kEventPrefix + std::string(name)) != nullptr;
 }
 
 const std::vector<Fault>* fileFaults(std::string_view file) {

@@ -1,4 +1,4 @@
-#include "game/app/settings.h"
+#include "game/settings/settings.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

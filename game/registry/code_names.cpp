@@ -1,6 +1,6 @@
 // The one list of the names the code gives the content, and its check. A new table of names in
 // the code is a new block in codeNames().
-#include "game/content/code_names.h"
+#include "game/registry/code_names.h"
 
 #include <algorithm>
 #include <set>
@@ -12,6 +12,7 @@
 #include "game/items/item_box_rules.h"
 #include "game/items/item_status_layer.h"
 #include "game/narrative/passages.h"
+#include "game/registry/tables.h"
 #include "game/state/item_catalogue.h"
 #include "game/state/notifications.h"
 
@@ -25,10 +26,6 @@ using Kind = CodeNameKind;
 std::string eventOfNote(std::string_view note) {
     if (!note.starts_with(notes::kMakeEscapeEventPrefix)) return {};
     return std::string(note.substr(std::string_view(notes::kMakeEscapeEventPrefix).size()));
-}
-
-bool hasEvent(std::string_view name) {
-    return events::findEvent(events::kEventPrefix + std::string(name)) != nullptr;
 }
 
 bool hasPassage(std::string_view number) {
