@@ -1,7 +1,7 @@
 #include "game/app/app_delegate.h"
 
 #include "game/ads/ad_modules.h"
-#include "game/app/scene_flow.h"
+#include "game/flow/scene_flow.h"
 #include "game/settings/settings.h"
 #include "game/state/notifications.h"
 #include "platform/audio.h"

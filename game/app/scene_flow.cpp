@@ -1,4 +1,4 @@
-#include "game/app/scene_flow.h"
+#include "game/flow/scene_flow.h"
 
 #include <iterator>
 

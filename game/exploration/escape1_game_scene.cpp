@@ -12,11 +12,11 @@
 #include <string>
 
 #include "game/ads/ad_modules.h"
-#include "game/app/scene_flow.h"
 #include "game/content/coverage.h"
 #include "game/exploration/navigation_data.h"
 #include "game/exploration/steps_run.h"
 #include "game/exploration/views_data.h"
+#include "game/flow/scene_flow.h"
 #include "game/items/item_status_layer.h"
 #include "game/items/menu_game2_layer.h"
 #include "game/menu/help_layer.h"

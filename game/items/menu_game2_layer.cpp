@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/ads/original_android_service.h"
-#include "game/app/scene_flow.h"
+#include "game/flow/scene_flow.h"
 #include "game/state/game_service.h"
 #include "game/state/item_catalogue.h"
 #include "game/state/keys.h"

@@ -1,8 +1,8 @@
 // The story scene: pages over a background, and how each story ends.
 #include "game/narrative/novel_scene.h"
 
-#include "game/app/scene_flow.h"
 #include "game/content/coverage.h"
+#include "game/flow/scene_flow.h"
 #include "game/narrative/stories.h"
 #include "game/state/keys.h"
 #include "platform/action.h"

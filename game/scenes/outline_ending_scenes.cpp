@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/ads/original_android_service.h"
-#include "game/app/scene_flow.h"
+#include "game/flow/scene_flow.h"
 #include "game/scenes/outline_text.h"
 #include "game/state/keys.h"
 #include "platform/director.h"

@@ -1,6 +1,6 @@
 #include "game/scenes/splash_scenes.h"
 
-#include "game/app/scene_flow.h"
+#include "game/flow/scene_flow.h"
 #include "game/settings/settings.h"
 #include "game/state/init_user_service.h"
 #include "game/state/keys.h"

@@ -4,7 +4,7 @@
 
 #include "game/ads/ad_modules.h"
 #include "game/ads/original_android_service.h"
-#include "game/app/scene_flow.h"
+#include "game/flow/scene_flow.h"
 #include "game/settings/settings.h"
 #include "game/state/keys.h"
 #include "game/state/notifications.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/scene_flow.h"
+#include "game/flow/scene_flow.h"
 #include "platform/layer.h"
 
 namespace pf {

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <set>
 
-#include "game/app/scene_flow.h"
 #include "game/content/coverage.h"
 #include "game/exploration/escape1_game_scene.h"
 #include "game/exploration/events_table.h"
 #include "game/exploration/puzzles.h"
 #include "game/exploration/touch_rules.h"
+#include "game/flow/scene_flow.h"
 #include "game/items/item_box_rules.h"
 #include "game/items/item_status_layer.h"
 #include "game/items/menu_game2_layer.h"

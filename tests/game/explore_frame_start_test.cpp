@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "explore_frame_fixture.h"
-#include "game/app/scene_flow.h"
+#include "game/flow/scene_flow.h"
 #include "game/settings/settings.h"
 #include "platform/audio.h"
 

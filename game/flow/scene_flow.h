@@ -1,5 +1,6 @@
-// Every scene change of the game goes through this table, so a scene is made in one place and
-// the flow can be read at a glance.
+// Every scene change of the game goes through one table, so a scene is made in one place and
+// the flow can be read at a glance. Scenes name the next one by its id here; the table, which
+// knows every scene, is app/scene_flow.cpp, above them all.
 #pragma once
 
 namespace pf {
