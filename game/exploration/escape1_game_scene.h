@@ -121,7 +121,15 @@ class Escape1GameScene : public pf::Layer, public exploration::Frame {
         bool touch = true;
         std::uint8_t controls = 0;  // bit i: the control with tag 3 + i shows
         bool layoutShown = true;
-        bool operator==(const Screen&) const = default;
+        // By the names' letters: the same name may sit at two addresses (a literal in each
+        // file, or a name read back from bytes).
+        bool operator==(const Screen& o) const {
+            return std::string_view(view ? view : "") == std::string_view(o.view ? o.view : "") &&
+                   std::string_view(returnView ? returnView : "") ==
+                       std::string_view(o.returnView ? o.returnView : "") &&
+                   mainView == o.mainView && touch == o.touch && controls == o.controls &&
+                   layoutShown == o.layoutShown;
+        }
     };
     Screen screen() const;
     // A new scene that opens on `screen` instead of choosing its view from the store: no event
