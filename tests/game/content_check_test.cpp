@@ -65,6 +65,24 @@ struct BrokenRow {
     const char* reportedRow = nullptr;
 };
 
+// Writes into DIR the built-in FILE with one row broken (from `row` to the end of its line, or
+// `row` alone when `restOfLine` is false) and returns the faults of the content there, with the
+// row's line. The caller removes the file again.
+std::vector<content::Fault> faultsWithBrokenRow(const std::filesystem::path& dir,
+                                                const BrokenRow& c, bool restOfLine, int* line) {
+    content::setDirectory("");
+    std::string error;
+    std::string text = content::readFile(c.file, &error).value_or("");
+    *line = lineOf(text, c.row);
+    if (*line == 0) return {};
+    const std::size_t at = text.find(c.row);
+    const std::size_t end = restOfLine ? text.find('\n', at) : at + std::string_view(c.row).size();
+    text.replace(at, end - at, c.broken);
+    std::ofstream(dir / c.file, std::ios::binary) << text;
+    content::setDirectory(dir.string());
+    return content::checkAll();
+}
+
 const BrokenRow kBrokenRows[] = {
     {"touch_rules.txt", "    26: go bg4-1-1a", "    26: fly bg4-1-1a", "unknown action fly"},
     {"touch_rules.txt", "    26: go bg4-1-1a", "    26: go bg4-1-9x", "unknown view bg4-1-9x"},
@@ -155,23 +173,17 @@ TEST(ContentFiles, ABrokenRowStopsTheStartNamingItsFileAndLine) {
         std::filesystem::temp_directory_path() / ("tollmere-content-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     for (const BrokenRow& c : kBrokenRows) {
-        content::setDirectory("");
-        std::string error;
-        std::string text = content::readFile(c.file, &error).value_or("");
-        const int line = lineOf(text, c.row);
+        int line = 0;
+        const std::vector<content::Fault> faults = faultsWithBrokenRow(dir, c, true, &line);
         ASSERT_GT(line, 0) << c.file << " has no row " << c.row;
-        const std::size_t at = text.find(c.row);
-        const std::size_t end = text.find('\n', at);
-        text.replace(at, end - at, c.broken);
-        std::ofstream(dir / c.file, std::ios::binary) << text;
 
         const std::string file = c.reportedIn ? c.reportedIn : c.file;
+        std::string error;
+        content::setDirectory("");
         const int reportedLine =
             c.wholeFile     ? 0
             : c.reportedRow ? lineOf(content::readFile(file, &error).value_or(""), c.reportedRow)
                             : line;
-        content::setDirectory(dir.string());
-        const std::vector<content::Fault> faults = content::checkAll();
         bool found = false;
         for (const content::Fault& f : faults) {
             if (f.file == file && f.line == reportedLine &&
@@ -337,17 +349,11 @@ TEST(ContentFiles, ANameTheCodeDoesNotAnswerIsAFault) {
         std::filesystem::temp_directory_path() / ("tollmere-answer-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     for (const BrokenRow& c : cases) {
-        content::setDirectory("");
-        std::string error;
-        std::string text = content::readFile(c.file, &error).value_or("");
-        const int line = lineOf(text, c.row);
+        int line = 0;
+        const std::vector<content::Fault> faults = faultsWithBrokenRow(dir, c, false, &line);
         ASSERT_GT(line, 0) << c.file << " has no row " << c.row;
-        const std::size_t at = text.find(c.row);
-        text.replace(at, std::string_view(c.row).size(), c.broken);
-        std::ofstream(dir / c.file, std::ios::binary) << text;
-        content::setDirectory(dir.string());
         bool found = false;
-        for (const content::Fault& f : content::checkAll()) {
+        for (const content::Fault& f : faults) {
             if (f.file == c.file && f.line == line &&
                 f.message.find(c.problem) != std::string::npos)
                 found = true;
