@@ -177,12 +177,23 @@ class Reader {
         d.line = line_;
         d.name = name(head);
         const auto parts = content::split(body, ',');
-        std::string_view hand = parts.size() == 2 ? parts[1] : "";
-        if (!d.name || parts.size() != 2 || !content::eat(hand, "hand ") ||
-            !content::integer(hand, &d.handTag)) {
-            fault("expected dial NAME: VIEW, hand TAG");
+        std::string_view hand = parts.size() == 4 ? parts[1] : "";
+        std::string_view button = parts.size() == 4 ? parts[2] : "";
+        std::string_view pictures = parts.size() == 4 ? parts[3] : "";
+        const bool named = content::eat(pictures, "pictures ");
+        const std::size_t slash = pictures.find('/');
+        const std::string_view cw = content::trim(pictures.substr(0, slash));
+        const std::string_view acw =
+            slash == std::string_view::npos ? "" : content::trim(pictures.substr(slash + 1));
+        if (!d.name || parts.size() != 4 || !content::eat(hand, "hand ") ||
+            !content::integer(hand, &d.handTag) || !content::eat(button, "button ") ||
+            !content::integer(button, &d.buttonTag) || !named || !content::isName(cw) ||
+            !content::isName(acw)) {
+            fault("expected dial NAME: VIEW, hand TAG, button TAG, pictures CW / ACW");
             return;
         }
+        d.clockwisePicture = content::keep(std::string(cw) + ".png");
+        d.anticlockwisePicture = content::keep(std::string(acw) + ".png");
         d.view = view(parts[0]);
         if (!d.view) return;
         rows_.table.dials.push_back(std::move(d));
@@ -425,6 +436,13 @@ void fillSocket(exploration::Frame& scene, const SocketSet& set, const Press& pr
     scene.runEvent(s->event);
 }
 
+// The turn button's picture follows the way the next press turns the hand.
+void showWay(exploration::Frame& scene, const Dial& dial, bool clockwise) {
+    if (pf::Sprite* button = sprite(scene, dial.buttonTag)) {
+        button->setTexture(clockwise ? dial.clockwisePicture : dial.anticlockwisePicture);
+    }
+}
+
 void turn(exploration::Frame& scene, const Dial& dial) {
     DialState& d = scene.puzzles().dial(dial.name);
     if (d.clockwise) {
@@ -452,6 +470,7 @@ void confirm(exploration::Frame& scene, const Dial& dial) {
         d.sequenceCorrect = (d.stage == 1 || d.sequenceCorrect) && right;
         if (d.sequenceCorrect) steps::runAll(scene, stage.right);
         d.clockwise = stage.clockwiseAfter;
+        showWay(scene, dial, d.clockwise);
         ++d.stage;
         d.moved = false;
         steps::runAll(scene, dial.confirmed);
@@ -466,6 +485,7 @@ void confirm(exploration::Frame& scene, const Dial& dial) {
     }
     d = DialState{};
     if (pf::Node* hand = scene.child(dial.handTag)) hand->setRotation(0);
+    showWay(scene, dial, d.clockwise);
 }
 
 // A picture the puzzle drives must be in its view's layout.
@@ -556,6 +576,16 @@ void crossCheck(content::Faults& faults) {
     }
     for (const Dial& d : rows.table.dials) {
         needPicture(faults, d.line, d.view, d.handTag, std::string("the hand of ") + d.name);
+        needPicture(faults, d.line, d.view, d.buttonTag, std::string("the button of ") + d.name);
+        // A fresh dial turns clockwise, so its button starts with that picture.
+        for (const LayoutElement& e : layoutOf(d.view)) {
+            if (e.tag == d.buttonTag && e.kind == ElementKind::Picture &&
+                std::string_view(e.file) != d.clockwisePicture) {
+                faults.add(d.line, std::string("the button of ") + d.name + " is drawn as " +
+                                       e.file + ", not its clockwise picture " +
+                                       d.clockwisePicture);
+            }
+        }
     }
     for (const SocketSet& set : rows.table.sockets) {
         for (const Socket& s : set.sockets) {

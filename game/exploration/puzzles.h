@@ -80,6 +80,10 @@ struct Dial {
     const char* name = nullptr;  // "clock"
     const char* view = nullptr;
     int handTag = 0;
+    // The button that turns the hand shows which way the next press turns it.
+    int buttonTag = 0;
+    const char* clockwisePicture = nullptr;  // "riddle7nextbutton.png"
+    const char* anticlockwisePicture = nullptr;
     std::vector<DialStage> stages;
     steps::Steps confirmed;  // a stage before the last confirmed
     steps::Steps right;      // the last stage right, and every one before it

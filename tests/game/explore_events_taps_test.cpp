@@ -56,6 +56,74 @@ TEST_F(TapTest, ClockCombinationThroughTheTurnButton) {
     EXPECT_FALSE(store().getBool("event402a", true));
 }
 
+// The turn button shows which way its next press turns the hand: riddle7nextbutton clockwise
+// (↻ drawn on it), riddle7backbutton anticlockwise (↺).
+class TurnButtonTest : public TapTest {
+  protected:
+    // Taps the button `times` times; each tap must turn the hand the way the button showed.
+    void turnAsShown(int times, bool expectClockwise) {
+        for (int i = 0; i < times; ++i) {
+            pf::Node* button = scene().getChildByTag(142);
+            pf::Node* hand = scene().getChildByTag(140);
+            ASSERT_NE(button, nullptr);
+            ASSERT_NE(hand, nullptr);
+            const std::string shown(button->pictureName());
+            ASSERT_TRUE(shown == "riddle7nextbutton.png" || shown == "riddle7backbutton.png")
+                << shown;
+            const bool showsClockwise = shown == "riddle7nextbutton.png";
+            EXPECT_EQ(showsClockwise, expectClockwise) << "tap " << i + 1;
+            const float before = hand->getRotation();
+            tapTag(142);
+            EXPECT_EQ(hand->getRotation() - before, showsClockwise ? 30.0f : -30.0f)
+                << shown << ", tap " << i + 1;
+        }
+    }
+};
+
+TEST_F(TurnButtonTest, TheButtonShowsTheWayTheHandTurnsThroughTheWholeAnswer) {
+    goTo("bg4-3-3a-2a-1a.png");
+    turnAsShown(6, true);
+    tapTag(141);
+    turnAsShown(9, false);
+    tapTag(141);
+    turnAsShown(6, true);
+    tapTag(141);
+    EXPECT_EQ(count("正解だよ"), 1);
+}
+
+TEST_F(TurnButtonTest, AWrongAnswerStartsTheButtonClockwiseAgain) {
+    goTo("bg4-3-3a-2a-1a.png");
+    turnAsShown(2, true);
+    tapTag(141);  // a wrong first stage still moves on, the other way
+    turnAsShown(3, false);
+    tapTag(141);
+    turnAsShown(1, true);
+    tapTag(141);  // the last stage: judged wrong, the dial starts over
+    EXPECT_EQ(count("失敗だよ"), 1);
+    turnAsShown(2, true);
+    tapTag(141);
+    turnAsShown(1, false);
+    // Out of the view and back: the dial and its button keep their way.
+    goTo("bg4-3-3a-2a.png");
+    goTo("bg4-3-3a-2a-1a.png");
+    turnAsShown(1, false);
+}
+
+TEST_F(TurnButtonTest, AfterAContinueTheDialAndItsButtonStartClockwise) {
+    goTo("bg4-3-3a-2a-1a.png");
+    turnAsShown(6, true);
+    tapTag(141);
+    turnAsShown(1, false);
+    // The turns are not saved: a Continue finds the hand at twelve, turning clockwise.
+    start();
+    tick();
+    goTo("bg4-3-3a-2a-1a.png");
+    EXPECT_EQ(scene().getChildByTag(140)->getRotation(), 0.0f);
+    turnAsShown(2, true);
+    tapTag(141);
+    turnAsShown(2, false);
+}
+
 TEST_F(TapTest, FiveButtonsWithTheHammerSelected) {
     store().setString(keys::kSelectItem, "item4_12");
     goTo("bg4-5a-1b.png");

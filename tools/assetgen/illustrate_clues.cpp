@@ -141,6 +141,14 @@ std::vector<ClockStep> clockSteps() {
     return out;
 }
 
+int turnButtonWay(std::string_view file) {
+    const puzzles::Dial* clock = puzzles::findDial("clock");
+    if (!clock || !clock->clockwisePicture) return 0;
+    if (file == clock->clockwisePicture) return 1;
+    if (file == clock->anticlockwisePicture) return -1;
+    return 0;
+}
+
 const char* roman(int n) {
     static const char* kNumerals[] = {"",    "I",    "II", "III", "IV", "V",  "VI",
                                       "VII", "VIII", "IX", "X",   "XI", "XII"};

@@ -25,6 +25,9 @@ struct ClockStep {
     bool clockwise;
 };
 std::vector<ClockStep> clockSteps();
+// The way the clock's turn button drawn as `file` says the hand goes: 1 clockwise, -1
+// anticlockwise, 0 for any other picture.
+int turnButtonWay(std::string_view file);
 
 // ---- Signs, drawn about (cx, cy) in a square of side s ----
 

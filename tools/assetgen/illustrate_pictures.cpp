@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tools/assetgen/illustrate_clues.h"
 #include "tools/assetgen/illustrate_paint.h"
 
 namespace assetgen::illustrated::detail {
@@ -269,6 +270,37 @@ void plateButton(cairo_t* cr, Box b, std::string_view caption) {
     text(cr, caption, inset(b, 0.1, 0.15), b.h * 0.45, ink);
 }
 
+// The clock's turn button: its caption and an arrow the way the hand goes.
+void turnButton(cairo_t* cr, Box b, std::string_view caption, bool clockwise) {
+    plateButton(cr, b, "");
+    const double ink[3] = {0.95, 0.88, 0.7};
+    text(cr, caption, {b.x + b.w * 0.08, b.y + b.h * 0.15, b.w * 0.5, b.h * 0.7}, b.h * 0.4, ink);
+    // Three quarters of a turn and its head; the anticlockwise arrow is its mirror.
+    const double cx = b.x + b.w * 0.77, cy = b.y + b.h * 0.52, r = b.h * 0.2;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    if (!clockwise) cairo_scale(cr, -1, 1);
+    const Rgb bright = {1.0, 0.55, 0.4};
+    rgb(cr, bright);
+    cairo_set_line_width(cr, b.h * 0.075);
+    // Open at the top, the head just left of it pointing across the gap.
+    const double start = -kPi / 2 + 0.5, end = -kPi / 2 + 2 * kPi - 1.0;
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, r, start, end);
+    cairo_stroke(cr);
+    // The head points along the turn at the arc's end.
+    const double ax = std::cos(end) * r, ay = std::sin(end) * r;
+    const double tx = -std::sin(end), ty = std::cos(end);  // the way the arc goes
+    const double nx = std::cos(end), ny = std::sin(end);   // outwards
+    const double h = r * 0.7;
+    cairo_move_to(cr, ax + tx * h, ay + ty * h);
+    cairo_line_to(cr, ax + nx * h * 0.7, ay + ny * h * 0.7);
+    cairo_line_to(cr, ax - nx * h * 0.7, ay - ny * h * 0.7);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void arrow(cairo_t* cr, Box b, std::string_view name) {
     const double cx = b.x + b.w / 2, cy = b.y + b.h / 2, r = b.w * 0.42;
     fillEllipse(cr, cx, cy, r, r, {0.1, 0.07, 0.05}, 0.7);
@@ -423,6 +455,10 @@ bool drawOtherPicture(cairo_t* cr, const Asset& a) {
     if (n.starts_with("riddle4button")) {
         // A brick of the five as the hammer strikes it: its star flashes.
         drawStruckBrick(cr, b);
+        return true;
+    }
+    if (const int way = clues::turnButtonWay(n)) {
+        turnButton(cr, b, a.caption, way > 0);
         return true;
     }
     if (n.starts_with("riddle7")) {
