@@ -254,9 +254,17 @@ int lineSkip(TTF_Font* ttf) {
     return std::max(1, TTF_FontLineSkip(ttf) + TTF_FontHeight(ttf) / 5);
 }
 
+// Texture sides are made a whole even number of points: a label is drawn at half its pixel
+// size, and a label centred on a whole point with any other side has its edges off the pixel
+// grid, where halving samples single rows and columns and thins or loses thin strokes (the bar
+// of 一). So padded, a centred label halves whole pixel pairs.
+int wholeEvenPoints(int pixels) {
+    return (pixels + 3) / 4 * 4;
+}
+
 // The height of `count` lines: each a line skip below the last, the last its font's height.
 int linesHeight(TTF_Font* ttf, std::size_t count) {
-    return lineSkip(ttf) * int(count - 1) + std::max(1, TTF_FontHeight(ttf));
+    return wholeEvenPoints(lineSkip(ttf) * int(count - 1) + std::max(1, TTF_FontHeight(ttf)));
 }
 
 // White lines, each centred, on transparent white: blending keeps the edges white, only alpha
@@ -278,6 +286,7 @@ SDL_Surface* drawLines(TTF_Font* ttf, const std::vector<std::string_view>& lines
     const int height = linesHeight(ttf, lines.size());
     SDL_Surface* surface = nullptr;
     if (width > 0) {
+        width = wholeEvenPoints(width);
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     }
     if (surface) {
@@ -309,7 +318,7 @@ Size measureLines(TTF_Font* ttf, const std::vector<std::string_view>& lines) {
         width = std::max(width, w);
     }
     if (width == 0) return Size();
-    return Size(float(width), float(linesHeight(ttf, lines.size())));
+    return Size(float(wholeEvenPoints(width)), float(linesHeight(ttf, lines.size())));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Labels: system fonts with Japanese glyphs, line breaks, text textures for frame animations.
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -154,6 +155,52 @@ TEST_F(DrawTest, LabelsDrawnLaterMatchLabelsDrawnAtOnce) {
             const auto* b = static_cast<const unsigned char*>(now->surface()->pixels) +
                             y * now->surface()->pitch;
             ASSERT_EQ(std::memcmp(a, b, std::size_t(drawn->w) * 4), 0) << "row " << y;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Thin horizontal strokes survive the halving of the text's texture: 一 in the outline's Mincho
+// at the outline's size, its label centred on whole and half design points, shows its stroke
+// in every column at least about half as strong as the texture has it (a one-pixel bar halved
+// is half as bright; the bar once all but vanished).
+TEST_F(DrawTest, ThinHorizontalStrokesKeepTheirPixels) {
+    const std::string mincho = Label::resolveFont("IPAPMincho");
+    if (mincho.find("mincho") == std::string::npos) GTEST_SKIP() << "no IPA P Mincho: " << mincho;
+    const float size = 16 * 854.0f / 480;  // the outline's
+    for (const char* text : {"一", "一通", "一通の手紙が届いた。"}) {
+        for (float x : {427.0f, 427.5f}) {
+            for (float y : {336.0f, 288.5f, 192.0f, 144.5f}) {
+                SCOPED_TRACE(std::string(text) + " at " + std::to_string(x) + ", " +
+                             std::to_string(y));
+                scene_->removeAllChildren();
+                Label* label = Label::create(text, "IPAPMincho", size);
+                ASSERT_NE(label, nullptr);
+                label->setPosition(x, y);
+                scene_->addChild(label);
+                tick();
+                SDL_Surface* shot = render();
+                SDL_Surface* texture = label->getTexture()->pixels();
+                ASSERT_NE(texture, nullptr);
+                // The stroke of the first 一: the texture's columns under its middle half.
+                const pf::Rect box = label->getBoundingBox();
+                const int glyph = texture->h;  // the first glyph is about as wide as high
+                for (int tx = glyph / 4; tx < glyph * 3 / 4; tx += 2) {
+                    int strongest = 0;
+                    for (int ty = 0; ty < texture->h; ++ty) {
+                        strongest = std::max(strongest, drawtest::pixel(texture, tx, ty).a);
+                    }
+                    const int sx = int(box.minX() + float(tx) / 2);
+                    int shown = 0;
+                    for (int sy = int(480 - box.maxY()) - 1; sy <= int(480 - box.minY()); ++sy) {
+                        shown = std::max(shown, drawtest::pixel(shot, sx, sy).r);
+                    }
+                    EXPECT_GE(shown, strongest * 4 / 10) << "column " << tx;
+                }
+            }
         }
     }
 }
