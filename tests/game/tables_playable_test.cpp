@@ -101,11 +101,9 @@ TEST(TablesPlayable, EveryTestedTagCanBeTappedWhereThePlayerSeesIt) {
         }
     }
     EXPECT_EQ(unreachable, std::vector<std::string>{});
-    // Spots whose middle lies under an earlier spot, each with most of its box free: the
-    // organ's lid runs under the last key, and large backgrounds lie behind a lock or the dials.
-    // No spot's middle lies under a control.
-    EXPECT_EQ(centreTaken, (std::vector<std::string>{"bg4-1-2a-1a-1a.png 258",
-                                                     "bg4-2-2a-2a.png 231", "bg4-6-2a.png 244"}));
+    // Spots whose middle lies under an earlier spot, each with most of its box free: large
+    // backgrounds behind a lock or the dials. No spot's middle lies under a control.
+    EXPECT_EQ(centreTaken, (std::vector<std::string>{"bg4-2-2a-2a.png 231", "bg4-6-2a.png 244"}));
 }
 
 // Every step of every table, the steps of a frame animation's last run included.

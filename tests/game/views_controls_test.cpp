@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "game/content/content.h"
@@ -54,6 +57,62 @@ TEST(ViewsAndControls, NoHotspotCentreLiesUnderAControlOnAnyView) {
                 const pf::Vec2 centre(spot.midX(), spot.midY());
                 EXPECT_FALSE(box.contains(centre))
                     << v.name << ": the centre of tag " << e.tag << " is under " << c.picture;
+            }
+        }
+    }
+}
+
+// The hotspots of the puzzles, by view: those whose touch rule presses a key, sets a counter,
+// fills a socket or turns the dial.
+std::map<std::string, std::set<int>> puzzleHotspots() {
+    std::map<std::string, std::set<int>> found;
+    std::string error;
+    const std::string rules = content::readFile("touch_rules.txt", &error).value_or("");
+    std::string view;
+    for (const content::Line& line : content::lines(rules)) {
+        const std::string text(line.text);
+        if (line.indent == 0) {
+            view = text + ".png";
+            continue;
+        }
+        const auto colon = text.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string rule = text.substr(colon + 1);
+        static const std::regex step("(^|[;:|(]) *(key|counter|socket|turn) ");
+        if (!std::regex_search(rule, step)) continue;
+        for (std::string_view part : content::split(text.substr(0, colon), ',')) {
+            int first = 0, last = 0;
+            const std::string tags(part);
+            const int n = std::sscanf(tags.c_str(), "%d..%d", &first, &last);
+            if (n < 1) continue;
+            if (n == 1) last = first;
+            for (int t = first; t <= last; ++t) found[view].insert(t);
+        }
+    }
+    return found;
+}
+
+// For the puzzles no part of a hotspot's box, the one the hit test uses, lies under a control:
+// a tap anywhere on a key, a counter, a socket or the dial works it, never the control.
+TEST(ViewsAndControls, NoPuzzleHotspotRunsUnderAControl) {
+    const auto puzzles = puzzleHotspots();
+    ASSERT_GE(puzzles.size(), 8u);  // the organ's three views, the locks, the dial, the sockets
+    for (const ViewRow& v : allViews()) {
+        const auto tags = puzzles.find(v.name);
+        if (tags == puzzles.end()) continue;
+        const bool main = isMainView(v.name);
+        for (const Control& c : kControls) {
+            if (c.shown == Control::OnMainViews && !main) continue;
+            if (c.shown == Control::InCloseUps && main) continue;
+            const pf::Rect box = boxOf(c);
+            for (const LayoutElement& e : v.layout) {
+                if (e.kind != ElementKind::Hotspot || !tags->second.contains(e.tag)) continue;
+                const pf::Rect spot = elementBounds(e);
+                // Sharing an edge is no overlap.
+                const bool overlaps = spot.minX() < box.maxX() && box.minX() < spot.maxX() &&
+                                      spot.minY() < box.maxY() && box.minY() < spot.maxY();
+                EXPECT_FALSE(overlaps)
+                    << v.name << ": tag " << e.tag << " runs under " << c.picture;
             }
         }
     }

@@ -307,10 +307,10 @@ TEST(ViewsData, BoundsAgreeWithTheEngineSprite) {
     // A tilted key hits in its whole enclosing box: key 29 reaches past where key 30 starts.
     const pf::Rect k29 = elementBounds(element("bg4-1-2a-1a-1a.png", 29));
     const pf::Rect k30 = elementBounds(element("bg4-1-2a-1a-1a.png", 30));
-    EXPECT_NEAR(k29.size.width / kViewWidth, 0.171f, 0.001f);
-    EXPECT_NEAR(k29.size.height / kViewHeight, 0.437f, 0.001f);
-    EXPECT_NEAR(k29.maxX() / kViewWidth, 0.205f, 0.001f);
-    EXPECT_NEAR(k30.minX() / kViewWidth, 0.153f, 0.001f);
+    EXPECT_NEAR(k29.size.width / kViewWidth, 0.152f, 0.001f);
+    EXPECT_NEAR(k29.size.height / kViewHeight, 0.343f, 0.001f);
+    EXPECT_NEAR(k29.maxX() / kViewWidth, 0.196f, 0.001f);
+    EXPECT_NEAR(k30.minX() / kViewWidth, 0.160f, 0.001f);
     EXPECT_EQ(hotspotTextureRect(element("bg4-1.png", 26)), pf::Rect(0, 0, 213.5f, 144));
 }
 

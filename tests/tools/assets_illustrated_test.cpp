@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include "game/exploration/navigation_data.h"
+#include "game/exploration/touch_rules.h"
 #include "game/exploration/views_data.h"
 #include "game/state/item_catalogue.h"
 #include "tools/assetgen/assetgen.h"
@@ -72,6 +74,73 @@ TEST(IllustratedPack, EveryHotspotsObjectIsDrawnWithinItsBox) {
     }
     EXPECT_EQ(views, 171);
     EXPECT_EQ(hotspots, 264);
+}
+
+// The tags a tap on a view tries, in the order it tries them.
+std::vector<int> tagsInTapOrder(std::string_view view) {
+    std::vector<int> tags;
+    for (const touch::Entry& e : touch::table()) {
+        if (view != e.view) continue;
+        for (const touch::Test& t : e.tests) tags.push_back(t.tag);
+    }
+    return tags;
+}
+
+// An item lying in a view is what reacts where it is drawn: no spot tried before its own, and no
+// button or arrow of the frame, covers any of its pixels (the white spoon once lay under an
+// organ key's box, and the tap there pressed the key).
+TEST(IllustratedPack, ItemsLyingInAViewReactWhereverTheyAreDrawn) {
+    // The frame's controls as the scene places them, centre and size in design points.
+    struct Control {
+        float x, y, w, h;
+        bool mainViews, closeUps;
+    };
+    constexpr Control kControls[] = {
+        {790, 139.2f, 100, 56, true, true},     // メニュー
+        {700.3f, 62.4f, 100, 56, true, true},   // アイテム
+        {59.8f, 240, 80, 80, true, false},      // ←
+        {802.8f, 240, 80, 80, true, false},     // →
+        {64.05f, 135.8f, 80, 80, false, true},  // ▼
+    };
+    int items = 0;
+    for (const ViewRow& v : allViews()) {
+        const assetgen::Asset& a = asset(v.name);
+        const bool main = isMainView(v.name);
+        const std::vector<int> order = tagsInTapOrder(v.name);
+        for (size_t i = 0; i < a.marks.size(); ++i) {
+            const assetgen::Mark& m = a.marks[i];
+            if (m.picture || ill::objectOf(a, m).item.empty()) continue;
+            SCOPED_TRACE(a.name + " #" + std::to_string(m.tag) + " " + m.caption);
+            ++items;
+            const auto own = std::find(order.begin(), order.end(), m.tag);
+            std::vector<const assetgen::Mark*> before;
+            for (const assetgen::Mark& o : a.marks) {
+                if (&o != &m && std::find(order.begin(), own, o.tag) != own) before.push_back(&o);
+            }
+            long shadowed = 0, underControl = 0;
+            for (const auto& [x, y] : ill::objectPixels(a, i)) {
+                const float px = x + 0.5f, py = y + 0.5f;  // from the top left
+                for (const assetgen::Mark* o : before) {
+                    if (px > o->box[0] && px < o->box[0] + o->box[2] && py > o->box[1] &&
+                        py < o->box[1] + o->box[3]) {
+                        ++shadowed;
+                        break;
+                    }
+                }
+                for (const Control& c : kControls) {
+                    if (!(main ? c.mainViews : c.closeUps)) continue;
+                    const float top = 480 - c.y - c.h / 2;
+                    if (std::fabs(px - c.x) < c.w / 2 && py > top && py < top + c.h) {
+                        ++underControl;
+                        break;
+                    }
+                }
+            }
+            EXPECT_EQ(shadowed, 0) << "pixels under a spot tried first";
+            EXPECT_EQ(underControl, 0) << "pixels under a control";
+        }
+    }
+    EXPECT_GE(items, 10);
 }
 
 // What a hotspot is drawn as follows from what it does.

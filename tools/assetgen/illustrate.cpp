@@ -864,7 +864,8 @@ void drawViewBackground(cairo_t* cr, const Asset& a) {
         // The empty music desk above the keys.
         fillRect(cr, {b.w * 0.3, 10, b.w * 0.4, 46}, kDarkWood * 1.3);
         fillRect(cr, {b.w * 0.28, 56, b.w * 0.44, 8}, kWood);
-        fillRect(cr, {10, 168, b.w - 20, 250}, {0.08, 0.05, 0.04});
+        // The key bed, behind the keys and clear of the frame's buttons below them.
+        fillRect(cr, {10, 120, b.w - 20, 192}, {0.08, 0.05, 0.04});
         // The little tray at the keyboard's end, empty once the spoon is taken (the first
         // keyboard view draws it with the spoon, as its hotspot).
         const bool tray = std::any_of(a.marks.begin(), a.marks.end(),
@@ -1077,6 +1078,25 @@ Coverage objectCoverage(const Asset& view, size_t mark) {
     }
     cairo_surface_destroy(s);
     return cov;
+}
+
+std::vector<std::pair<int, int>> objectPixels(const Asset& view, size_t mark) {
+    std::vector<std::pair<int, int>> drawn;
+    if (mark >= view.marks.size()) return drawn;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, view.width, view.height);
+    cairo_t* cr = cairo_create(s);
+    drawMarkObject(cr, view, view.marks[mark]);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const unsigned char* px = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < view.height; ++y) {
+        for (int x = 0; x < view.width; ++x) {
+            if (px[y * stride + x * 4 + 3] >= 128) drawn.emplace_back(x, y);
+        }
+    }
+    cairo_surface_destroy(s);
+    return drawn;
 }
 
 bool savePicture(const Asset& a, const std::string& path, std::string& error) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/assetgen/assetgen.h"
@@ -30,6 +31,8 @@ struct Coverage {
     long inside = 0, outside = 0, area = 0, rect = 0;
 };
 Coverage objectCoverage(const Asset& view, size_t mark);
+// The pixels (x, y from the top left) where the mark's object is drawn.
+std::vector<std::pair<int, int>> objectPixels(const Asset& view, size_t mark);
 
 // What an object is drawn as, from the hotspot's caption and the view it is in.
 enum class Thing : std::uint8_t {

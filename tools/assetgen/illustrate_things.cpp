@@ -1,6 +1,7 @@
 // The furniture, fittings and items of the illustrated pack, each drawn to fill a given box.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -1278,7 +1279,9 @@ void tray(cairo_t* cr, Box b, std::string_view item) {
     const Box t{b.x + b.w * 0.05, b.y + b.h * 0.3, b.w * 0.9, b.h * 0.4};
     woodBlock(cr, t, kDarkWood * 1.6, 3);
     fillRect(cr, inset(t, 0.08, 0.12), {0.08, 0.05, 0.04});
-    if (!item.empty()) drawItem(cr, item, {t.x - t.w * 0.2, t.y - t.h * 0.4, t.w * 1.4, t.h * 1.8});
+    // What lies in it is drawn whole inside the spot, so all of it is what a tap reaches.
+    const double s = std::min(b.w, b.h * 1.4);
+    if (!item.empty()) drawItem(cr, item, {b.x + (b.w - s) / 2, b.y + (b.h - s) / 2, s, s});
 }
 
 void bottles(cairo_t* cr, Box b, std::string_view item) {
@@ -1292,8 +1295,9 @@ void bottles(cairo_t* cr, Box b, std::string_view item) {
 }  // namespace
 
 void drawOrganKey(cairo_t* cr, const Mark& m, bool pressed) {
-    // The upper row is the black keys.
-    const bool black = m.box[3] < 180;
+    // The black keys are the narrow ones.
+    const bool black =
+        std::hypot(m.corners[1][0] - m.corners[0][0], m.corners[1][1] - m.corners[0][1]) < 60;
     cairo_move_to(cr, m.corners[0][0], m.corners[0][1]);
     for (int i = 1; i < 4; ++i) cairo_line_to(cr, m.corners[i][0], m.corners[i][1]);
     cairo_close_path(cr);
