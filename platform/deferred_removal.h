@@ -14,13 +14,13 @@ class DeferredRemoval {
     // Some entry was marked dead.
     void died() { dirty_ = true; }
     // Whether a walk or a sweep runs now, so that nothing may be taken out of the list.
-    bool busy() const { return walking_ || sweeping_; }
+    bool busy() const { return walks_ > 0 || sweeping_; }
 
-    // Sweeps stay away while one lives.
+    // Sweeps stay away while one lives; walks may nest (a call-back that runs another walk).
     class Walk {
       public:
-        explicit Walk(DeferredRemoval& removal) : removal_(removal) { removal_.walking_ = true; }
-        ~Walk() { removal_.walking_ = false; }
+        explicit Walk(DeferredRemoval& removal) : removal_(removal) { ++removal_.walks_; }
+        ~Walk() { --removal_.walks_; }
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
 
@@ -58,7 +58,7 @@ class DeferredRemoval {
     }
 
   private:
-    bool walking_ = false;
+    int walks_ = 0;
     bool dirty_ = false;
     bool sweeping_ = false;
 };

@@ -1,6 +1,7 @@
 // Timers and actions on the virtual clock.
 #include "core_fixture.h"
 #include "platform/action.h"
+#include "platform/deferred_removal.h"
 
 namespace {
 
@@ -249,6 +250,30 @@ TEST_F(CoreTest, ActionsWaitWhileTheNodeIsNotRunningAndGoWithIt) {
     tick(3);
     EXPECT_TRUE(gone);
     tick(3);
+}
+
+}  // namespace
+
+namespace {
+
+// A call-back may run another walk of the same list; when the inner walk ends the outer one is
+// still walking, so nothing may be swept from under it.
+TEST(DeferredRemoval, NoSweepUntilTheOutermostWalkEnds) {
+    pf::DeferredRemoval removal;
+    int sweeps = 0;
+    {
+        pf::DeferredRemoval::Walk outer(removal);
+        {
+            pf::DeferredRemoval::Walk inner(removal);
+            removal.died();
+        }
+        removal.settle([&] { ++sweeps; });
+        EXPECT_EQ(sweeps, 0);
+        EXPECT_TRUE(removal.busy());
+    }
+    removal.settle([&] { ++sweeps; });
+    EXPECT_EQ(sweeps, 1);
+    EXPECT_FALSE(removal.busy());
 }
 
 }  // namespace
