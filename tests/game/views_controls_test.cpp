@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -62,6 +61,21 @@ TEST(ViewsAndControls, NoHotspotCentreLiesUnderAControlOnAnyView) {
     }
 }
 
+// Whether a rule's steps press a puzzle: a step (at the start, or after ; : | or an opening
+// bracket, then spaces) that is one of the puzzle words followed by a space.
+bool pressesAPuzzle(const std::string& rule) {
+    for (std::size_t at = 0; at <= rule.size(); ++at) {
+        if (at > 0 && std::string_view(";:|(").find(rule[at - 1]) == std::string_view::npos)
+            continue;
+        std::size_t w = at;
+        while (w < rule.size() && rule[w] == ' ') ++w;
+        for (std::string_view word : {"key ", "counter ", "socket ", "turn "}) {
+            if (rule.compare(w, word.size(), word) == 0) return true;
+        }
+    }
+    return false;
+}
+
 // The hotspots of the puzzles, by view: those whose touch rule presses a key, sets a counter,
 // fills a socket or turns the dial.
 std::map<std::string, std::set<int>> puzzleHotspots() {
@@ -78,9 +92,9 @@ std::map<std::string, std::set<int>> puzzleHotspots() {
         const auto colon = text.find(':');
         if (colon == std::string::npos) continue;
         const std::string rule = text.substr(colon + 1);
-        static const std::regex step("(^|[;:|(]) *(key|counter|socket|turn) ");
-        if (!std::regex_search(rule, step)) continue;
-        for (std::string_view part : content::split(text.substr(0, colon), ',')) {
+        if (!pressesAPuzzle(rule)) continue;
+        const std::string head = text.substr(0, colon);  // split's views point into it
+        for (std::string_view part : content::split(head, ',')) {
             int first = 0, last = 0;
             const std::string tags(part);
             const int n = std::sscanf(tags.c_str(), "%d..%d", &first, &last);
