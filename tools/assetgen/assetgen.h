@@ -39,6 +39,9 @@ struct Asset {
     // Pictures drawn with another view's layout (a key pressed, a frame of a story event's run):
     // that view.
     std::string layoutOf;
+    // A view drawn only to cut a state picture of its layout out of it: that picture, whose look
+    // of one spot (the illustrated pack's override rows under its name) replaces the view's own.
+    std::string stateOf;
 };
 
 // (view file, tag) -> the few words written on that hotspot: where it leads.

@@ -38,6 +38,7 @@ constexpr SpotRow kSpots[] = {
     {"1-2a-2e", Thing::Passage},
     {"spot 1-3", Thing::Altar},
     {"1-3a", Thing::Altar},
+    {"1-3b", Thing::Altar},  // the same altar with both candles burning
     {"1-3a-1a", Thing::Plinth},
     {"1-3a-2", Thing::Plaque},
     {"1-3a-3", Thing::Candlestick},
@@ -399,8 +400,56 @@ constexpr Override kOverrides[] = {
     {"bg4-4-2a-2c.png", 0, Thing::None},
 };
 
+// State pictures: a spot as the player has changed it, cut out of its view drawn with the spot
+// in that state, so that the wide view agrees with the close-ups once the layout shows it over
+// the first state. The picture, the tag of the spot it redraws and what the spot becomes.
+constexpr Override kStatePictures[] = {
+    // The plaster wall of room 7, with the nail in it, then broken through; the same seen from
+    // room 8 through its opening.
+    {"bg4-7_nail.png", 204, Thing::PlasterWall, "", 1},
+    {"bg4-7_hole.png", 204, Thing::Hole},
+    {"bg4-8_nail.png", 205, Thing::PlasterWall, "", 4},
+    {"bg4-8_hole.png", 205, Thing::PlasterWall, "", 5},
+    // The altar's candles: the black candle set in its holder, unlit or burning, the tall candle
+    // lit; its two fonts filled, the one with the paper floating in it until it is taken. The
+    // close-ups of the candles show the fonts beside them too.
+    {"bg4-1-3a_candle.png", 50, Thing::Candlestick, "item4_17"},
+    {"bg4-1-3a_candlelit.png", 50, Thing::Candlestick, "item4_17b"},
+    {"bg4-1-3a_tallcandlelit.png", 54, Thing::TallCandle, "", 0, 1},
+    {"bg4-1-3a_font5.png", 57, Thing::Basin, "", 0, 1},
+    {"bg4-1-3a_font6paper.png", 60, Thing::Basin, "item4_22", 0, 1},
+    {"bg4-1-3a_font6.png", 60, Thing::Basin, "", 0, 1},
+    {"bg4-1-3a-3a_font5.png", 58, Thing::Basin, "", 0, 1},
+    {"bg4-1-3a-4a_font6paper.png", 61, Thing::Basin, "item4_22", 0, 1},
+    {"bg4-1-3a-4a_font6.png", 61, Thing::Basin, "", 0, 1},
+    // The two stands of the wardrobe's recess and of the cellar's alcove: an apple set on the
+    // one, the cup or the wine stood on the other; the handle the cellar's lay on at first.
+    {"bg4-1-4a-1b_redapple.png", 80, Thing::ApplePlace, "item4_15"},
+    {"bg4-1-4a-1b_blueapple.png", 80, Thing::ApplePlace, "item4_18"},
+    {"bg4-1-4a-1b_chalice.png", 83, Thing::ChaliceStand, "item4_3"},
+    {"bg4-1-4a-1b_wine.png", 83, Thing::ChaliceStand, "item4_24"},
+    {"bg4-8-1a_handle.png", 213, Thing::ApplePlace, "item4_11"},
+    {"bg4-8-1a_redapple.png", 213, Thing::ApplePlace, "item4_15"},
+    {"bg4-8-1a_blueapple.png", 213, Thing::ApplePlace, "item4_18"},
+    {"bg4-8-1a_chalice.png", 216, Thing::ChaliceStand, "item4_3"},
+    {"bg4-8-1a_wine.png", 216, Thing::ChaliceStand, "item4_24"},
+};
+
+const Override* statePicture(std::string_view picture) {
+    for (const Override& o : kStatePictures) {
+        if (picture == o.view) return &o;
+    }
+    return nullptr;
+}
+
+// A state picture's place in the layout it belongs to is no spot of the view's own.
+bool isStatePicture(const Mark& m) {
+    return m.picture && statePicture(m.caption + ".png");
+}
+
 // The override for this picture and tag, else for the view whose layout it is drawn with.
 const Override* overrideFor(const Asset& a, int tag) {
+    if (const Override* s = statePicture(a.stateOf); s && s->tag == tag) return s;
     for (const std::string& view : {a.name, a.layoutOf}) {
         for (const Override& o : kOverrides) {
             if (o.view == view && o.tag == tag) return &o;
@@ -789,7 +838,7 @@ void markPath(cairo_t* cr, const Mark& m) {
 // it holds stays in sight.
 bool holdsOthers(const Asset& a, const Mark& m) {
     for (const Mark& o : a.marks) {
-        if (&o == &m) continue;
+        if (&o == &m || isStatePicture(o)) continue;
         const double w =
             std::min(o.box[0] + o.box[2], m.box[0] + m.box[2]) - std::max(o.box[0], m.box[0]);
         const double h =
@@ -1099,6 +1148,43 @@ std::vector<std::pair<int, int>> objectPixels(const Asset& view, size_t mark) {
     return drawn;
 }
 
+namespace {
+
+// The view's picture leaves its state pictures out: they are drawn over it by the game.
+Asset withoutStatePictures(Asset a) {
+    std::erase_if(a.marks, isStatePicture);
+    return a;
+}
+
+// A state picture: the part of its view under it, drawn with its spot in the new state, placed
+// as the game places the sprite (its anchor at the element's point, at the picture's own size).
+bool drawStatePicture(cairo_t* cr, const Asset& a) {
+    if (!statePicture(a.name)) return false;
+    const Captions& captions = cachedCaptions();
+    for (const ViewRow& v : allViews()) {
+        for (const LayoutElement& e : v.layout) {
+            if (e.kind != ElementKind::Picture || !e.file || a.name != e.file) continue;
+            Asset view;
+            view.name = v.name;
+            view.width = static_cast<int>(kViewWidth);
+            view.height = static_cast<int>(kViewHeight);
+            view.view = true;
+            view.stateOf = a.name;
+            for (const LayoutElement& k : v.layout)
+                view.marks.push_back(markOf(k, captions, v.name));
+            view = withoutStatePictures(std::move(view));
+            const double left = kViewWidth * e.x - e.anchorX * a.width;
+            const double top = kViewHeight - kViewHeight * e.y - (1 - e.anchorY) * a.height;
+            cairo_translate(cr, -left, -top);
+            drawView(cr, view);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool savePicture(const Asset& a, const std::string& path, std::string& error) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, a.width, a.height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -1109,10 +1195,10 @@ bool savePicture(const Asset& a, const std::string& path, std::string& error) {
     cairo_t* cr = cairo_create(s);
     if (a.view && roomOfName(a.name)) {
         const bool borrowed = a.marks.empty() && !findView(a.name);
-        drawView(cr, borrowed ? borrowedLayout(a) : a);
+        drawView(cr, withoutStatePictures(borrowed ? borrowedLayout(a) : a));
         // The chapel changed at the true ending: dawn through it.
         if (borrowed || a.name == "bg4-1g.png") eventLight(cr, a);
-    } else if (!detail::drawOtherPicture(cr, a)) {
+    } else if (!drawStatePicture(cr, a) && !detail::drawOtherPicture(cr, a)) {
         if (a.view) drawView(cr, a);
     }
     cairo_destroy(cr);

@@ -933,12 +933,15 @@ void sootWall(cairo_t* cr, Box b, bool soot) {
     }
 }
 
+void hole(cairo_t* cr, Box b, bool chain);
+
 void plasterWall(cairo_t* cr, Box b, int state) {
     // A patch of pale plaster on the stone, cracked: hollow behind. 1 a long nail driven into
     // it; 2 broken through, a dark hole in it; 3 the same patch seen from the next room, through
     // an arched opening in its stone wall: the purple plaster of the bedchamber beyond, where the
-    // close-ups of the patch are.
-    if (state == 3) {
+    // close-ups of the patch are; 4 the same with the nail in it, 5 broken through, the hole the
+    // close-ups show where it was.
+    if (state >= 3) {
         const double w = std::min(b.w, b.h * 0.75);
         const Box a{b.x + (b.w - w) / 2, b.y, w, b.h};
         rgb(cr, kDarkStone);
@@ -953,7 +956,12 @@ void plasterWall(cairo_t* cr, Box b, int state) {
         fillRect(cr, {in.x, in.y + in.h * 0.62, in.w, in.h * 0.28}, trim * 0.8);
         fillRect(cr, {in.x, in.y + in.h * 0.62, in.w, std::max(2.0, in.h * 0.02)}, trim * 1.2);
         fillRect(cr, {in.x, in.y + in.h * 0.9, in.w, in.h * 0.15}, {0.26, 0.17, 0.11});
-        plasterWall(cr, {in.x + in.w * 0.1, in.y + in.h * 0.3, in.w * 0.8, in.h * 0.42}, 0);
+        const Box patch{in.x + in.w * 0.1, in.y + in.h * 0.3, in.w * 0.8, in.h * 0.42};
+        if (state == 5) {
+            hole(cr, patch, false);
+        } else {
+            plasterWall(cr, patch, state - 3);
+        }
         cairo_restore(cr);
         return;
     }
