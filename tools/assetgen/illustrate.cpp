@@ -422,6 +422,16 @@ constexpr Override kStatePictures[] = {
     {"bg4-1-3a-3a_font5.png", 58, Thing::Basin, "", 0, 1},
     {"bg4-1-3a-4a_font6paper.png", 61, Thing::Basin, "item4_22", 0, 1},
     {"bg4-1-3a-4a_font6.png", 61, Thing::Basin, "", 0, 1},
+    // The altar's stone door, from the chapel and from before the altar: open, then with the
+    // tablet gone and the black key on the cloth, then without the key; shut again (drawn over
+    // those while it is shut).
+    {"bg4-1_altaropen.png", 44, Thing::Altar, "", 0, 1},
+    {"bg4-1_altarkey.png", 44, Thing::Altar, "", 1, 1},
+    {"bg4-1_altarempty.png", 44, Thing::Altar, "", 2, 1},
+    {"bg4-1_altarshut.png", 44, Thing::Altar, "", 0, 0},
+    {"bg4-1-3a_doorkey.png", 62, Thing::StoneDoor, "", 1, 1},
+    {"bg4-1-3a_doorempty.png", 62, Thing::StoneDoor, "", 2, 1},
+    {"bg4-1-3a_doorshut.png", 62, Thing::StoneDoor, "", 0, 0},
     // The two stands of the wardrobe's recess and of the cellar's alcove: an apple set on the
     // one, the cup or the wine stood on the other; the handle the cellar's lay on at first.
     {"bg4-1-4a-1b_redapple.png", 80, Thing::ApplePlace, "item4_15"},

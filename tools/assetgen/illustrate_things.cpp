@@ -298,14 +298,15 @@ void console(cairo_t* cr, Box b) {
     }
 }
 
-void stoneDoor(cairo_t* cr, Box b, bool open);
+void stoneDoor(cairo_t* cr, Box b, bool open, int inside);
 
-void altar(cairo_t* cr, Box b) {
-    // A stone table under a red cloth; above it the stone retable and its closed stone door.
+void altar(cairo_t* cr, Box b, bool open, int inside) {
+    // A stone table under a red cloth; above it the stone retable and its stone door, shut until
+    // it is pushed open (what is inside as the stone door shows it).
     const Box table{b.x, b.y + b.h * 0.35, b.w, b.h * 0.65};
     gradientRect(cr, {b.x + b.w * 0.3, b.y + b.h * 0.02, b.w * 0.4, b.h * 0.36}, kStone,
                  kStone * 0.7);
-    stoneDoor(cr, {b.x + b.w * 0.36, b.y + b.h * 0.06, b.w * 0.28, b.h * 0.3}, false);
+    stoneDoor(cr, {b.x + b.w * 0.36, b.y + b.h * 0.06, b.w * 0.28, b.h * 0.3}, open, inside);
     gradientRect(cr, table, kStone * 1.1, kStone * 0.6);
     fillRect(cr, {table.x, table.y, table.w, table.h * 0.35}, kCloth);
     fillRect(cr, {table.x, table.y + table.h * 0.32, table.w, 4}, kBrass);
@@ -704,15 +705,25 @@ void socket(cairo_t* cr, Box b, int index) {
 
 // ---- Things that want an item ----
 
-void stoneDoor(cairo_t* cr, Box b, bool open) {
+void stoneDoor(cairo_t* cr, Box b, bool open, int inside) {
     // Two carved stone leaves meeting in the middle; no handle, no keyhole: a door to be pushed.
+    // Open, the niche behind shows the round tablet (inside 0) or, once the altar has turned and
+    // taken it, the red cloth with the black key on it (1), then the cloth alone (2).
     roundPath(cr, b, b.w * 0.04);
     gradientSource(cr, b.y, b.y + b.h, kStone * 0.9, kStone * 0.55);
     cairo_fill(cr);
     const Box in = inset(b, 0.08, 0.08);
     if (open) {
         // Open: the niche behind, the round tablet in it.
-        fillRect(cr, in, {0.05, 0.04, 0.04});
+        // Emptied of its tablet, the niche's back wall shows the black key in front of it.
+        fillRect(cr, in, inside > 0 ? Rgb{0.15, 0.13, 0.12} : Rgb{0.05, 0.04, 0.04});
+        if (inside > 0) {
+            const double s = std::min(in.w, in.h) * 0.5;
+            fillEllipse(cr, in.x + in.w / 2, in.y + in.h * 0.72, in.w * 0.36, in.h * 0.1, kCloth);
+            if (inside == 1)
+                drawItem(cr, "item4_25", {in.x + (in.w - s) / 2, in.y + in.h * 0.3, s, s});
+            return;
+        }
         const double r = std::min(in.w, in.h) * 0.34;
         fillEllipse(cr, in.x + in.w / 2, in.y + in.h / 2, r, r, kStone * 0.8);
         fillEllipse(cr, in.x + in.w / 2, in.y + in.h / 2, r * 0.3, r * 0.3, kDarkStone);
@@ -1357,7 +1368,7 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::Console:
             return console(cr, b);
         case Thing::Altar:
-            return altar(cr, b);
+            return altar(cr, b, o.open, o.index);
         case Thing::Candlestick:
             return candlestick(cr, b, !o.item.empty(), o.item == "item4_17b");
         case Thing::Basin:
@@ -1403,7 +1414,7 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::LowDoor:
             return lowDoor(cr, b, o.open, o.item);
         case Thing::StoneDoor:
-            return stoneDoor(cr, b, o.open);
+            return stoneDoor(cr, b, o.open, o.index);
         case Thing::SootWall:
             return sootWall(cr, b, true);
         case Thing::Bricks:
