@@ -422,6 +422,10 @@ constexpr Override kStatePictures[] = {
     {"bg4-1-3a-3a_font5.png", 58, Thing::Basin, "", 0, 1},
     {"bg4-1-3a-4a_font6paper.png", 61, Thing::Basin, "item4_22", 0, 1},
     {"bg4-1-3a-4a_font6.png", 61, Thing::Basin, "", 0, 1},
+    // The organ: its keyboard's signs once sprayed, its low door open.
+    {"bg4-1-2a_keysigns.png", 28, Thing::Console, "", 1},
+    {"bg4-1-2a_lowdoor.png", 43, Thing::LowDoor, "", 0, 1},
+    {"bg4-1-2a-1a_keysigns.png", 41, Thing::Console, "", 1},
     // The altar's stone door, from the chapel and from before the altar: open, then with the
     // tablet gone and the black key on the cloth, then without the key; shut again (drawn over
     // those while it is shut).

@@ -288,9 +288,29 @@ void organ(cairo_t* cr, Box b) {
     keys(cr, {b.x + b.w * 0.05, b.y + b.h * 0.6, b.w * 0.9, b.h * 0.09});
 }
 
-void console(cairo_t* cr, Box b) {
+// The signs risen on the keys once they are sprayed, as the keyboard's close-up shows them: keys
+// 1-8 on the white keys, 9-12 on the black ones.
+void keySigns(cairo_t* cr, Box k) {
+    const double white = k.w / 8;
+    for (int i = 0; i < 8; ++i) {
+        const double x = k.x + white * (i + 0.5), y = k.y + k.h * 0.78,
+                     s = std::min(white, k.h * 0.4) * 0.8;
+        glow(cr, x, y, s * 0.8, {0.5, 0.8, 1.0}, 0.45);
+        clues::keySign(cr, i + 1, x, y, s, {0.05, 0.32, 0.7});
+    }
+    int key = 9;
+    for (int i : {1, 2, 4, 5}) {
+        const double x = k.x + k.w * i / 8, y = k.y + k.h * 0.3, s = k.w * 0.05;
+        glow(cr, x, y, s, {0.5, 0.8, 1.0}, 0.45);
+        clues::keySign(cr, key++, x, y, s, {0.62, 0.88, 1.0});
+    }
+}
+
+void console(cairo_t* cr, Box b, bool sprayed) {
     woodBlock(cr, b, kDarkWood * 1.5);
-    keys(cr, {b.x + b.w * 0.06, b.y + b.h * 0.45, b.w * 0.88, b.h * 0.3});
+    const Box k{b.x + b.w * 0.06, b.y + b.h * 0.45, b.w * 0.88, b.h * 0.3};
+    keys(cr, k);
+    if (sprayed) keySigns(cr, k);
     // Stops above the keys.
     for (int i = 0; i < 6; ++i) {
         const double x = b.x + b.w * (0.15 + i * 0.14);
@@ -1366,7 +1386,7 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::Organ:
             return organ(cr, b);
         case Thing::Console:
-            return console(cr, b);
+            return console(cr, b, o.index == 1);
         case Thing::Altar:
             return altar(cr, b, o.open, o.index);
         case Thing::Candlestick:
