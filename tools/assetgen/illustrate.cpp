@@ -404,12 +404,11 @@ constexpr Override kOverrides[] = {
 // in that state, so that the wide view agrees with the close-ups once the layout shows it over
 // the first state. The picture, the tag of the spot it redraws and what the spot becomes.
 constexpr Override kStatePictures[] = {
-    // The plaster wall of room 7, with the nail in it, then broken through; the same seen from
-    // room 8 through its opening.
+    // The plaster wall of room 7, with the nail in it, then broken through; broken through, seen
+    // from room 8 through its opening.
     {"bg4-7_nail.png", 204, Thing::PlasterWall, "", 1},
     {"bg4-7_hole.png", 204, Thing::Hole},
-    {"bg4-8_nail.png", 205, Thing::PlasterWall, "", 4},
-    {"bg4-8_hole.png", 205, Thing::PlasterWall, "", 5},
+    {"bg4-8_hole.png", 205, Thing::PlasterWall, "", 4},
     // The altar's candles: the black candle set in its holder, unlit or burning, the tall candle
     // lit; its two fonts filled, the one with the paper floating in it until it is taken. The
     // close-ups of the candles show the fonts beside them too.
@@ -426,6 +425,26 @@ constexpr Override kStatePictures[] = {
     {"bg4-1-2a_keysigns.png", 28, Thing::Console, "", 1},
     {"bg4-1-2a_lowdoor.png", 43, Thing::LowDoor, "", 0, 1},
     {"bg4-1-2a-1a_keysigns.png", 41, Thing::Console, "", 1},
+    // The study's two strongboxes, open with what they held, then emptied.
+    {"bg4-2-2a_boxstave.png", 101, Thing::LockBox, "item4_7", 0, 1},
+    {"bg4-2-2a_boxopen.png", 101, Thing::LockBox, "", 0, 1},
+    {"bg4-2-4a_boxapple.png", 114, Thing::LockBox, "item4_18", 0, 1},
+    {"bg4-2-4a_boxopen.png", 114, Thing::LockBox, "", 0, 1},
+    // The brazier put out, then without its grill.
+    {"bg4-3-1a_braziercold.png", 126, Thing::Brazier, "", 1},
+    {"bg4-3-1a_brazierempty.png", 126, Thing::Brazier, "", 3},
+    // The winch with its handle fitted.
+    {"bg4-4-1a_handle.png", 144, Thing::Winch, "", 0, 1},
+    // The hall's brick wall washed of its soot, one brick loosened, then taken out; the stone door
+    // with the medal or the metal plate set in its hollow (the same in the hall's three views).
+    {"bg4-5a_bricks.png", 160, Thing::Bricks},
+    {"bg4-5a_brickloose.png", 160, Thing::Bricks, "item4_14"},
+    {"bg4-5a_brickgone.png", 160, Thing::Bricks, "", 1},
+    {"bg4-5a_medal.png", 170, Thing::HollowDoor, "item4_16"},
+    {"bg4-5a_plate.png", 170, Thing::HollowDoor, "item4_19"},
+    // The six-dial door opened; the library's strongbox opened.
+    {"bg4-5f-1a_dooropen.png", 180, Thing::Door, "", 0, 1},
+    {"bg4-6_boxopen.png", 191, Thing::LockBox, "", 0, 1},
     // The altar's stone door, from the chapel and from before the altar: open, then with the
     // tablet gone and the black key on the cloth, then without the key; shut again (drawn over
     // those while it is shut).

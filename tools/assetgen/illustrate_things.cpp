@@ -477,11 +477,17 @@ void clockFace(cairo_t* cr, Box b, bool hand) {
 
 // A locked box with the face of its lock: as many digit windows as the lock has wheels, or as
 // many buttons (three windows when it is not known).
-void lockBox(cairo_t* cr, Box b, bool open, int wheels, bool buttons) {
+void lockBox(cairo_t* cr, Box b, bool open, int wheels, bool buttons, std::string_view item) {
     woodBlock(cr, b, kDarkWood * 1.4, 6);
     strokeRect(cr, inset(b, 0.05, 0.07), kBrass, 3);
     if (open) {
-        fillRect(cr, inset(b, 0.1, 0.15), kBlack);
+        // Open: its dark inside, and what still lies there.
+        const Box in = inset(b, 0.1, 0.15);
+        fillRect(cr, in, kBlack);
+        if (!item.empty()) {
+            const double s = std::min(in.w, in.h) * 0.9;
+            drawItem(cr, item, {in.x + (in.w - s) / 2, in.y + (in.h - s) / 2, s, s});
+        }
         return;
     }
     if (wheels == 4) {
@@ -970,8 +976,8 @@ void plasterWall(cairo_t* cr, Box b, int state) {
     // A patch of pale plaster on the stone, cracked: hollow behind. 1 a long nail driven into
     // it; 2 broken through, a dark hole in it; 3 the same patch seen from the next room, through
     // an arched opening in its stone wall: the purple plaster of the bedchamber beyond, where the
-    // close-ups of the patch are; 4 the same with the nail in it, 5 broken through, the hole the
-    // close-ups show where it was.
+    // close-ups of the patch are; 4 the same broken through, the hole the close-ups show where
+    // it was.
     if (state >= 3) {
         const double w = std::min(b.w, b.h * 0.75);
         const Box a{b.x + (b.w - w) / 2, b.y, w, b.h};
@@ -988,10 +994,10 @@ void plasterWall(cairo_t* cr, Box b, int state) {
         fillRect(cr, {in.x, in.y + in.h * 0.62, in.w, std::max(2.0, in.h * 0.02)}, trim * 1.2);
         fillRect(cr, {in.x, in.y + in.h * 0.9, in.w, in.h * 0.15}, {0.26, 0.17, 0.11});
         const Box patch{in.x + in.w * 0.1, in.y + in.h * 0.3, in.w * 0.8, in.h * 0.42};
-        if (state == 5) {
+        if (state == 4) {
             hole(cr, patch, false);
         } else {
-            plasterWall(cr, patch, state - 3);
+            plasterWall(cr, patch, 0);
         }
         cairo_restore(cr);
         return;
@@ -1400,7 +1406,7 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::ClockFace:
             return clockFace(cr, b, o.index == 1);
         case Thing::LockBox:
-            return lockBox(cr, b, o.open, o.wheels, o.buttons);
+            return lockBox(cr, b, o.open, o.wheels, o.buttons, o.item);
         case Thing::ApplePlace:
             return applePlace(cr, b, o.item, o.index);
         case Thing::ChaliceStand:
@@ -1439,6 +1445,12 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
             return sootWall(cr, b, true);
         case Thing::Bricks:
             sootWall(cr, b, false);
+            if (o.index == 1) {
+                // Where the loosened brick was taken out.
+                const double s = std::min(b.w, b.h) * 0.3;
+                fillRect(cr, {b.x + (b.w - s * 1.6) / 2, b.y + (b.h - s) / 2, s * 1.6, s},
+                         {0.04, 0.03, 0.03});
+            }
             if (!o.item.empty()) {
                 // The one brick the strikes loosened, standing out of the wall.
                 const double s = std::min(b.w, b.h) * 0.9;
