@@ -742,7 +742,7 @@ void stoneDoor(cairo_t* cr, Box b, bool open, int inside) {
     if (open) {
         // Open: the niche behind, the round tablet in it.
         // Emptied of its tablet, the niche's back wall shows the black key in front of it.
-        fillRect(cr, in, inside > 0 ? Rgb{0.15, 0.13, 0.12} : Rgb{0.05, 0.04, 0.04});
+        fillRect(cr, in, inside > 0 ? kStone * 0.62 : Rgb{0.05, 0.04, 0.04});
         if (inside > 0) {
             const double s = std::min(in.w, in.h) * 0.5;
             fillEllipse(cr, in.x + in.w / 2, in.y + in.h * 0.72, in.w * 0.36, in.h * 0.1, kCloth);
