@@ -229,11 +229,19 @@ TEST(ViewsData, SpotsOfOneViewOnlyOverlapWhereTheArtOrARuleNeedsIt) {
         }
         return false;
     };
+    // A picture laid exactly over a spot draws that spot in a later state: it is no spot itself.
+    auto overASpot = [](const ViewRow& v, const LayoutElement& e) {
+        return e.kind == ElementKind::Picture &&
+               std::any_of(v.layout.begin(), v.layout.end(), [&](const LayoutElement& h) {
+                   return h.kind == ElementKind::Hotspot && elementBounds(h) == elementBounds(e);
+               });
+    };
     for (const ViewRow& v : allViews()) {
         for (std::size_t i = 0; i < v.layout.size(); ++i) {
             for (std::size_t j = i + 1; j < v.layout.size(); ++j) {
                 const LayoutElement& a = v.layout[i];
                 const LayoutElement& b = v.layout[j];
+                if (overASpot(v, a) || overASpot(v, b)) continue;
                 if (overlaps(elementBounds(a), elementBounds(b))) {
                     EXPECT_TRUE(isAllowed(v.name, a.tag, b.tag))
                         << v.name << ": " << a.tag << " overlaps " << b.tag;

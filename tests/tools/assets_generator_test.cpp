@@ -116,7 +116,7 @@ TEST(AssetPackAssembly, TablesBringTheirNamesAndTheManifestSetsSizes) {
         EXPECT_EQ(byName[v.name]->marks.size(), v.layout.size()) << v.name;
     }
     const Asset& main = *byName["bg4-1.png"];
-    ASSERT_EQ(main.marks.size(), 4u);
+    ASSERT_EQ(main.marks.size(), 8u);  // four spots, four pictures of the altar's states
     EXPECT_EQ(main.marks[0].tag, 26);
     EXPECT_EQ(main.marks[0].caption, "→ 1-1a");
     // 0.25 × 0.3 at (0.5, 0.8): left 320.25, top 480 − 456 = 24.

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -147,17 +148,23 @@ TEST_F(AssetPack, EveryViewAndLayoutPictureOfTheViewsTable) {
 }
 
 // Tapped puzzle pictures (sockets, counters, buttons) at their pack size never cover each other.
+// A picture laid exactly over a hotspot is that spot in a later state, drawn under its tap.
 TEST_F(AssetPack, PuzzlePicturesOfALayoutDoNotOverlap) {
     int pairs = 0;
     for (const ViewRow& v : allViews()) {
         std::vector<const LayoutElement*> pictures;
         for (const LayoutElement& e : v.layout) {
-            if (e.kind == ElementKind::Picture) pictures.push_back(&e);
+            if (e.kind != ElementKind::Picture) continue;
+            Surface s = load(e.file);
+            ASSERT_TRUE(s) << e.file;
+            EXPECT_EQ(s->w, std::lround(854 * e.width));
+            const bool overSpot =
+                std::any_of(v.layout.begin(), v.layout.end(), [&](const LayoutElement& h) {
+                    return h.kind == ElementKind::Hotspot && elementBounds(h) == elementBounds(e);
+                });
+            if (!overSpot) pictures.push_back(&e);
         }
         for (size_t i = 0; i < pictures.size(); ++i) {
-            Surface s = load(pictures[i]->file);
-            ASSERT_TRUE(s) << pictures[i]->file;
-            EXPECT_EQ(s->w, std::lround(854 * pictures[i]->width));
             const pf::Rect a = elementBounds(*pictures[i]);
             for (size_t j = i + 1; j < pictures.size(); ++j) {
                 const pf::Rect b = elementBounds(*pictures[j]);

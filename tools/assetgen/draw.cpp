@@ -350,6 +350,19 @@ Rgba roomColour(std::string_view name, float lightness) {
 // The view's name and subtitle take the top of the picture.
 constexpr float kTitleBand = 72;
 
+// A picture laid exactly over a hotspot (a spot's later state) is that spot's: the spot's own
+// outline and caption stand for it.
+bool overSpot(const Asset& a, const Mark& m) {
+    if (!m.picture) return false;
+    return std::any_of(a.marks.begin(), a.marks.end(), [&](const Mark& h) {
+        if (h.picture) return false;
+        for (int i = 0; i < 4; ++i) {
+            if (std::fabs(h.box[i] - m.box[i]) > 0.5f) return false;
+        }
+        return true;
+    });
+}
+
 void drawView(Canvas& c, const Asset& a, LabelFont& font) {
     const std::string_view name(a.name);
     const int depth = static_cast<int>(std::count(name.begin(), name.end(), '-'));
@@ -358,8 +371,12 @@ void drawView(Canvas& c, const Asset& a, LabelFont& font) {
 
     const Rgba hot{kHotspotRgb[0], kHotspotRgb[1], kHotspotRgb[2], 255};
     const Rgba pictureMark{120, 230, 255, 255};
-    // Shade every box first, so no box darkens another's outline.
+    std::vector<Mark> marks;
     for (const Mark& m : a.marks) {
+        if (!overSpot(a, m)) marks.push_back(m);
+    }
+    // Shade every box first, so no box darkens another's outline.
+    for (const Mark& m : marks) {
         const Rgba ink = m.picture ? pictureMark : hot;
         c.fillRect(m.box[0], m.box[1], m.box[2], m.box[3], {0, 0, 0, 50});
         if (m.tag == a.pressedTag) {
@@ -368,7 +385,7 @@ void drawView(Canvas& c, const Asset& a, LabelFont& font) {
             c.fillPolygon(pts, withAlpha(ink, 170));
         }
     }
-    for (const Mark& m : a.marks) {
+    for (const Mark& m : marks) {
         const Rgba ink = m.picture ? pictureMark : hot;
         // A turned hotspot hits in its whole enclosing box: show that box too.
         const bool turned = std::fabs(m.corners[0][1] - m.corners[1][1]) > 0.5f;
@@ -378,7 +395,7 @@ void drawView(Canvas& c, const Asset& a, LabelFont& font) {
         c.outline(m.corners, m.picture ? 2 : 3, ink, m.picture ? 5 : 0);
     }
     // Tags and captions after all outlines, so overlapping spots stay readable.
-    for (const Mark& m : a.marks) {
+    for (const Mark& m : marks) {
         const Rgba ink = m.picture ? pictureMark : hot;
         const Box box{m.box[0] + 3, m.box[1] + 3, m.box[2] - 6, m.box[3] - 6};
         const float tagH = std::min(22.0f, box.h / 3);

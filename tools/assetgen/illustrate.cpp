@@ -433,8 +433,14 @@ constexpr Override kStatePictures[] = {
     // The brazier put out, then without its grill.
     {"bg4-3-1a_braziercold.png", 126, Thing::Brazier, "", 1},
     {"bg4-3-1a_brazierempty.png", 126, Thing::Brazier, "", 3},
-    // The winch with its handle fitted.
+    {"bg4-3_braziercold.png", 125, Thing::Brazier, "", 1},
+    {"bg4-3_brazierempty.png", 125, Thing::Brazier, "", 3},
+    // The winch with its handle fitted; the banded cabinet unbanded and open, the fragment
+    // inside it, then emptied.
     {"bg4-4-1a_handle.png", 144, Thing::Winch, "", 0, 1},
+    {"bg4-4_handle.png", 145, Thing::Winch, "", 0, 1},
+    {"bg4-4-2a_cabinetfragment.png", 149, Thing::Cabinet, "item4_6", 0, 1},
+    {"bg4-4-2a_cabinetopen.png", 149, Thing::Cabinet, "", 0, 1},
     // The hall's brick wall washed of its soot, one brick loosened, then taken out; the stone door
     // with the medal or the metal plate set in its hollow (the same in the hall's three views).
     {"bg4-5a_bricks.png", 160, Thing::Bricks},

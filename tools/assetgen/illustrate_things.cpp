@@ -93,10 +93,17 @@ void door(cairo_t* cr, Box b, bool open, int dials) {
     }
 }
 
-void cabinet(cairo_t* cr, Box b, bool open, bool banded = false) {
+void cabinet(cairo_t* cr, Box b, bool open, bool banded = false, std::string_view item = {}) {
     woodBlock(cr, b, kWood);
     fillRect(cr, {b.x, b.y, b.w, b.h * 0.07}, kDarkWood);
     const Box d = inset(b, 0.08, 0.12);
+    if (open && !item.empty()) {
+        // Open, with what still lies inside.
+        fillRect(cr, d, kBlack);
+        const double s = std::min(d.w, d.h) * 0.7;
+        drawItem(cr, item, {d.x + (d.w - s) / 2, d.y + (d.h - s) / 2, s, s});
+        return;
+    }
     for (int i = 0; i < 2; ++i) {
         const Box leaf{d.x + i * d.w / 2 + 2, d.y, d.w / 2 - 4, d.h};
         if (open) {
@@ -1378,7 +1385,7 @@ void drawThing(cairo_t* cr, const Object& o, Box b, std::uint64_t seed) {
         case Thing::Door:
             return door(cr, b, o.open, o.wheels);
         case Thing::Cabinet:
-            return cabinet(cr, b, o.open, o.index == 1);
+            return cabinet(cr, b, o.open, o.index == 1, o.item);
         case Thing::Drawers:
             return drawers(cr, b);
         case Thing::Drawer:
