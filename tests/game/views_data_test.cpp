@@ -47,6 +47,15 @@ bool sameGeometry(const LayoutElement& a, const LayoutElement& b) {
            std::string_view(a.file ? a.file : "") == (b.file ? b.file : "") && a.firstZ == b.firstZ;
 }
 
+// A picture laid exactly over a spot draws that spot in a later state: it is no spot itself, and
+// no part of the room lists' layouts.
+bool overASpot(const ViewRow& v, const LayoutElement& e) {
+    return e.kind == ElementKind::Picture &&
+           std::any_of(v.layout.begin(), v.layout.end(), [&](const LayoutElement& h) {
+               return h.kind == ElementKind::Hotspot && elementBounds(h) == elementBounds(e);
+           });
+}
+
 // Overlap with some area: boxes that only touch along an edge do not count.
 bool overlaps(const pf::Rect& a, const pf::Rect& b) {
     constexpr float kEps = 0.01f;
@@ -65,12 +74,15 @@ TEST(ViewsData, CountsMatchTheRoomLists) {
     for (const ViewRow& v : views) {
         ++perRoom[v.name[4]];
         if (v.layout.empty()) ++empty;
-        largest = std::max(largest, v.layout.size());
+        std::size_t listed = 0;
         for (const LayoutElement& e : v.layout) {
+            if (overASpot(v, e)) continue;
+            ++listed;
             ++elements;
             (e.kind == ElementKind::Hotspot ? hotspots : pictures)++;
             tags.insert(e.tag);
         }
+        largest = std::max(largest, listed);
     }
     EXPECT_EQ(perRoom, (std::map<char, int>{{'1', 62},
                                             {'2', 19},
@@ -228,13 +240,6 @@ TEST(ViewsData, SpotsOfOneViewOnlyOverlapWhereTheArtOrARuleNeedsIt) {
             }
         }
         return false;
-    };
-    // A picture laid exactly over a spot draws that spot in a later state: it is no spot itself.
-    auto overASpot = [](const ViewRow& v, const LayoutElement& e) {
-        return e.kind == ElementKind::Picture &&
-               std::any_of(v.layout.begin(), v.layout.end(), [&](const LayoutElement& h) {
-                   return h.kind == ElementKind::Hotspot && elementBounds(h) == elementBounds(e);
-               });
     };
     for (const ViewRow& v : allViews()) {
         for (std::size_t i = 0; i < v.layout.size(); ++i) {
