@@ -384,8 +384,9 @@ constexpr Override kOverrides[] = {
     {"bg4-5f-1a-2a1.png", 187, Thing::Door, "", 0, 1},
     {"bg4-5f-1a-2b.png", 280, Thing::Bottles, "item4_24"},
     {"bg4-5f-1a-2c.png", 0, Thing::Bottles},
-    // Room 6: the cushion the medal lay on.
+    // Room 6: the cushion the medal lay on, close up and in the opened box.
     {"bg4-6-2f-1.png", 274, Thing::MedalPlace, "item4_16"},
+    {"bg4-6-2d.png", 198, Thing::MedalPlace, "item4_16"},
     // Room 7: the cupboard and the mechanism beside it, the plaster wall.
     {"bg4-7.png", 200, Thing::Cabinet},
     {"bg4-7-1a.png", 201, Thing::Mechanism, "", 2},
@@ -448,9 +449,12 @@ constexpr Override kStatePictures[] = {
     {"bg4-5a_brickgone.png", 160, Thing::Bricks, "", 1},
     {"bg4-5a_medal.png", 170, Thing::HollowDoor, "item4_16"},
     {"bg4-5a_plate.png", 170, Thing::HollowDoor, "item4_19"},
-    // The six-dial door opened; the library's strongbox opened.
+    // The little box in the wardrobe opened, the atomizer taken out of it.
+    {"bg4-1-4a-3a2_boxopen.png", 93, Thing::Box, "", 0, 1},
+    // The six-dial door opened; the library's strongbox opened, the medal taken from it.
     {"bg4-5f-1a_dooropen.png", 180, Thing::Door, "", 0, 1},
     {"bg4-6_boxopen.png", 191, Thing::LockBox, "", 0, 1},
+    {"bg4-6-2d_medaltaken.png", 198, Thing::MedalPlace},
     // The altar's stone door, from the chapel and from before the altar: open, then with the
     // tablet gone and the black key on the cloth, then without the key; shut again (drawn over
     // those while it is shut).
