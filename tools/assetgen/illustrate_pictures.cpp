@@ -136,17 +136,25 @@ void sceneFor(cairo_t* cr, std::string_view name, Box b) {
         cairo_close_path(cr);
         cairo_fill(cr);
     };
+    if (name == "endingcontinue1.png") {
+        // The card both endings close on, so it shows neither: the house stands in one and has
+        // fallen in the other.
+        fillRect(cr, b, {0.03, 0.03, 0.04});
+        text(cr, "― 終 ―", {0, b.h * 0.38, b.w, b.h * 0.2}, 44, gold);
+        return;
+    }
     if (name == "trueendingbackground1.png" || name == "creditbackground.png") {
-        lakeNight(cr, b, true);
+        // The house fell with the night it was built for.
+        lakeNight(cr, b, true, name == "trueendingbackground1.png");
         if (name == "trueendingbackground1.png") {
-            // The two of them on the shore at dawn, the house behind.
+            // The two of them on the shore at dawn, the ruin behind.
             fillRect(cr, {0, b.h * 0.86, b.w, b.h * 0.14}, {0.2, 0.17, 0.16});
             figure(b.w * 0.22, b.h * 0.88, 70, {0.12, 0.1, 0.12});
             figure(b.w * 0.27, b.h * 0.88, 80, {0.12, 0.1, 0.12});
         }
         return;
     }
-    if (name == "normalendingbackground1.png" || name == "endingcontinue1.png") {
+    if (name == "normalendingbackground1.png") {
         lakeNight(cr, b, false);
         // She crosses the lake alone; someone stands at the lit window.
         figure(b.w * 0.505, b.h * 0.51, 16, kBlack);
