@@ -525,7 +525,9 @@ void atomizerUnderside(cairo_t* cr, Box b) {
         brickStar(cr, x, y, r * 0.13, {0.16, 0.12, 0.1});
         for (size_t n = 0; n < order.size(); ++n) {
             if (order[n] != button) continue;
-            words(cr, std::to_string(n + 1), {x + r * 0.12, y - r * 0.3, r * 0.3, r * 0.3}, r * 0.3,
+            // On the star's outer side, so that no numeral stands between two stars.
+            const double nx = x < cx - r * 0.05 ? x - r * 0.42 : x + r * 0.12;
+            words(cr, std::to_string(n + 1), {nx, y - r * 0.15, r * 0.3, r * 0.3}, r * 0.3,
                   kRedInk);
         }
     }
