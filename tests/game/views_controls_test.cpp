@@ -17,6 +17,10 @@ struct Control {
     const char* picture;
     float x, y;  // fractions of the design size
     enum Shown { Always, OnMainViews, InCloseUps } shown;
+
+    bool shownOn(bool mainView) const {
+        return shown == Always || (shown == OnMainViews) == mainView;
+    }
 };
 
 // The frame's buttons and arrows, where the scene places them.
@@ -30,8 +34,11 @@ constexpr Control kControls[] = {
 
 // The control's box at the size the asset manifest draws its picture.
 pf::Rect boxOf(const Control& c) {
-    std::string error;
-    const std::string manifest = content::readFile("manifest.txt", &error).value_or("");
+    // Read once: every view asks for every control's box.
+    static const std::string manifest = [] {
+        std::string error;
+        return content::readFile("manifest.txt", &error).value_or("");
+    }();
     for (const content::Line& line : content::lines(manifest)) {
         const std::string prefix = std::string("picture ") + c.picture + " ";
         if (!std::string(line.text).starts_with(prefix)) continue;
@@ -47,8 +54,7 @@ TEST(ViewsAndControls, NoHotspotCentreLiesUnderAControlOnAnyView) {
     for (const ViewRow& v : allViews()) {
         const bool main = isMainView(v.name);
         for (const Control& c : kControls) {
-            if (c.shown == Control::OnMainViews && !main) continue;
-            if (c.shown == Control::InCloseUps && main) continue;
+            if (!c.shownOn(main)) continue;
             const pf::Rect box = boxOf(c);
             for (const LayoutElement& e : v.layout) {
                 if (e.kind != ElementKind::Hotspot) continue;
@@ -116,8 +122,7 @@ TEST(ViewsAndControls, NoPuzzleHotspotRunsUnderAControl) {
         if (tags == puzzles.end()) continue;
         const bool main = isMainView(v.name);
         for (const Control& c : kControls) {
-            if (c.shown == Control::OnMainViews && !main) continue;
-            if (c.shown == Control::InCloseUps && main) continue;
+            if (!c.shownOn(main)) continue;
             const pf::Rect box = boxOf(c);
             for (const LayoutElement& e : v.layout) {
                 if (e.kind != ElementKind::Hotspot || !tags->second.contains(e.tag)) continue;
